@@ -1,0 +1,62 @@
+// The reader of "CFL3" archives: opens one or more archives, keeps their directories in memory and
+// decodes entries into fresh buffers. It never prints; every failure is a false or null result.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "archive/chunk.h"
+
+// One opened archive file.
+struct DatafileSource {
+    FILE* handle = nullptr;  // kept open when opened from a handle
+    char* path = nullptr;    // owned copy when opened by path
+    int32_t base = 0;        // file position of the archive's magic
+    DatafileSource* next = nullptr;
+};
+
+// One directory entry, at most one per name across all opened archives.
+struct DatafileEntry {
+    char* name = nullptr;  // owned, NUL-terminated
+    uint32_t filterCode = 0;
+    uint32_t size = 0;
+    uint32_t offset = 0;
+    int32_t hash = 0;
+    DatafileSource* source = nullptr;
+    DatafileEntry* next = nullptr;
+};
+
+// The 32-bit name hash kept in each entry.
+int32_t DatafileNameHash(const char* name, size_t length);
+
+class Datafile {
+public:
+    Datafile() = default;
+    ~Datafile();
+    Datafile(const Datafile&) = delete;
+    Datafile& operator=(const Datafile&) = delete;
+
+    static Datafile* Create(const char* path, int32_t offset);
+    static Datafile* Create(FILE* handle);
+
+    bool Open(const char* path, int32_t offset);
+    bool OpenHandle(FILE* handle);
+    // A new buffer (array delete) of Size(name) readable bytes, or null.
+    uint8_t* Load(const char* name, uint32_t* outSize = nullptr);
+    uint32_t Size(const char* name) const;
+    bool Exists(const char* name) const;
+    int32_t ReadInto(const char* name, void* buffer, int32_t capacity);
+    FILE* OpenEntryStream(const char* name);
+    void CloseEntryStream(FILE* handle);
+    int32_t EntryOffset(const char* name) const;
+    const char* CompressorDescription(const char* name) const;
+    const char* PreFilterDescription(const char* name) const;
+    const char* PostFilterDescription(const char* name) const;
+    void Close();
+
+    DatafileSource* sources = nullptr;
+    DatafileEntry* entries = nullptr;
+
+private:
+    const DatafileEntry* Find(const char* name) const;
+};

@@ -1,0 +1,17 @@
+// The block prototypes read from the block file, in file order. The catalogue owns them and their
+// pictures for the whole run.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "blocks/block.h"
+
+using BlockCatalogue = std::vector<std::unique_ptr<Block>>;
+
+// Reads "blocks.txt" and the whole graphics set from GameAssets::datafile. False with the SDL error
+// text set on failure.
+bool LoadBlockCatalogue();
+
+// Releases every prototype and the pictures it owns.
+void EmptyBlockCatalogue();

@@ -1,0 +1,13 @@
+// The millisecond clock every screen reads once a frame. Only differences of two readings matter;
+// the count wraps at 2^32. Tests install their own clock source to drive time by hand.
+#pragma once
+
+#include <cstdint>
+
+using ClockSource = uint32_t (*)();
+
+// Milliseconds of the current clock source (the system's monotonic clock unless a test installed one).
+uint32_t timeGetTime();
+
+// Installs a clock source; null restores the system clock.
+void SetClockSource(ClockSource source);

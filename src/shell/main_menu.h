@@ -1,0 +1,4 @@
+// The main menu: "New game", "Settings", "Credits", "Quit".
+#pragma once
+
+void RunMainMenu();
