@@ -150,15 +150,16 @@ wait_for_region() {
 # awk comparison of two numbers: is_less A B
 is_less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# Every entry of the game's archive, extracted into $WORK/entries, for comparing the screen with
-# the pictures the game should show and for packing test archives.
-extract_entries() {
+# The files packed into the game's archive, copied into $WORK/entries under their entry names,
+# for comparing the screen with the pictures the game should show and for packing test archives.
+gather_entries() {
     ENTRIES="$WORK/entries"
     mkdir -p "$ENTRIES"
-    local cfltool="$VORLITH_RUN_DIR/cfltool" archive="$VORLITH_RUN_DIR/data.cfl"
-    timeout 20 "$cfltool" list "$archive" >"$WORK/entries.txt" || fail "cfltool list"
-    tail -n +2 "$WORK/entries.txt" | cut -f1 | while read -r name; do
-        timeout 20 "$cfltool" extract "$archive" "$name" "$ENTRIES/$name" || fail "cfltool extract $name"
+    while read -r file; do
+        [ -n "$file" ] && cp "$file" "$ENTRIES/"
+    done <"$VORLITH_BINARY_DIR/data-files.txt"
+    for picture in logo.png font.png winner.png loser.png; do
+        [ -f "$ENTRIES/$picture" ] || fail "the game's picture $picture is missing"
     done
 }
 

@@ -4,7 +4,7 @@
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
-extract_entries
+gather_entries
 H=$(font_height)
 
 # The game's own pictures, music and font with the tall block as the whole block file.

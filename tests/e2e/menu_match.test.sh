@@ -3,7 +3,7 @@
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
-extract_entries
+gather_entries
 H=$(font_height)
 LOGO="$ENTRIES/logo.png"
 

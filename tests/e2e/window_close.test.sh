@@ -3,7 +3,7 @@
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
-extract_entries
+gather_entries
 LOGO="$ENTRIES/logo.png"
 # Where the main menu shows nothing but its backdrop.
 BARE=200x120+0+470
