@@ -72,21 +72,19 @@ start_game() {
 
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 
-# wait_game SECONDS: waits for the game to end and prints its exit status (124: still running).
+# wait_game SECONDS: waits for the game to end and sets GAME_STATUS to its exit status (124 while it
+# still runs). Not to be called in a subshell, which cannot wait for the game.
 wait_game() {
     local tenths=$(($1 * 10))
     for _ in $(seq "$tenths"); do
         game_running || break
         sleep 0.1
     done
-    if game_running; then
-        echo 124
-        return
-    fi
-    local status=0
-    wait "$GAME_PID" || status=$?
+    GAME_STATUS=124
+    game_running && return
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
     GAME_PID=""
-    echo "$status"
 }
 
 close_window() { timeout 10 "$XCLOSE" "$WIN" || fail "xclose failed"; }
@@ -126,12 +124,14 @@ differing() {
     compare -metric AE -fuzz 4% "$WORK/diff_a.png" "$WORK/diff_b.png" null: 2>&1 | cut -d' ' -f1
 }
 
-# same_region A GEOMETRY_A B [GEOMETRY_B]: true when at most 1% of the region's pixels differ.
-same_region() {
-    local size=${2%%+*} count
-    count=$(differing "$@")
-    is_less "$count" $((${size%x*} * ${size#*x} / 100 + 1))
+# changed A GEOMETRY_A B [GEOMETRY_B]: true when more than a few pixels differ, as when one
+# character of a text line changes.
+changed() {
+    is_less 5 "$(differing "$@")"
 }
+
+# same_region A GEOMETRY_A B [GEOMETRY_B]: the two regions show the same picture.
+same_region() { ! changed "$@"; }
 
 # wait_for_region NAME SECONDS GEOMETRY PICTURE [PICTURE_GEOMETRY]: screenshots until the screen's
 # region shows the picture's region; the last screenshot is kept as NAME.

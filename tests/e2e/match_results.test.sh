@@ -50,7 +50,7 @@ note "game 1: player 2 won"
 # Nobody steers: both fields win in the same frame and the later player is shown as the winner.
 tap space
 sleep 1
-! same_region "$(shot 04_game2)" "$Q2" "$WINNER" "$PIC" || fail "game 2 did not start"
+changed "$(shot 04_game2)" "$Q2" "$WINNER" "$PIC" || fail "game 2 did not start"
 wait_for_region 05_end_game2 8 "$Q2" "$WINNER" "$PIC" || fail "game 2: no winner picture for player 2"
 same_region "$ARTIFACTS/05_end_game2.png" "$Q1" "$LOSER" "$PIC" || fail "game 2: no loser picture"
 note "game 2: player 2 shown as winner"
@@ -87,6 +87,6 @@ tap space
 sleep 0.5
 same_region "$(shot 07_main_menu)" 800x600+0+0 "$MENU" || fail "not back in the main menu"
 close_window
-status=$(wait_game 5)
-[ "$status" = 0 ] || fail "closing the main menu gave status $status"
+wait_game 5
+[ "$GAME_STATUS" = 0 ] || fail "closing the main menu gave status $GAME_STATUS"
 note "back in the main menu; closed with status 0"

@@ -34,7 +34,7 @@ same_region "$ARTIFACTS/04_main_menu_again.png" "$SETTINGS_BAND" "$MENU" || fail
 tap Return
 SETUP=$(shot 05_setup_menu)
 same_region "$SETUP" 400x600+400+0 "$LOGO" || fail "set-up menu: right half is not the backdrop"
-! same_region "$SETUP" "300x$((6 * H))+20+20" "$LOGO" || fail "set-up menu: no lines drawn"
+changed "$SETUP" "300x$((6 * H))+20+20" "$LOGO" || fail "set-up menu: no lines drawn"
 LINE1="300x${H}+20+20"
 LINE2="300x${H}+20+$((20 + H))"
 LINE3="300x${H}+20+$((20 + 2 * H))"
@@ -42,27 +42,27 @@ REST="300x$((4 * H))+20+$((20 + 2 * H))"
 
 tap Right
 THREE=$(shot 06_players_3)
-! same_region "$THREE" "$LINE1" "$SETUP" || fail "Right on Players changed nothing"
+changed "$THREE" "$LINE1" "$SETUP" || fail "Right on Players changed nothing"
 same_region "$THREE" "$REST" "$SETUP" || fail "Right on Players changed other lines"
 tap Left
 same_region "$(shot 07_players_2)" "$LINE1" "$SETUP" || fail "Left on Players did not go back to 2"
 
 tap Down
 THEME=$(shot 08_theme_line)
-! same_region "$THEME" "$LINE1" "$SETUP" || fail "marker did not leave line 1"
-! same_region "$THEME" "$LINE2" "$SETUP" || fail "marker did not reach line 2"
+changed "$THEME" "$LINE1" "$SETUP" || fail "marker did not leave line 1"
+changed "$THEME" "$LINE2" "$SETUP" || fail "marker did not reach line 2"
 tap Right
 INDIA=$(shot 09_theme_india)
-! same_region "$INDIA" "$LINE2" "$THEME" || fail "Right on Theme changed nothing"
+changed "$INDIA" "$LINE2" "$THEME" || fail "Right on Theme changed nothing"
 tap Left Left
-! same_region "$(shot 10_theme_war)" "$LINE2" "$THEME" || fail "Left on random did not wrap"
+changed "$(shot 10_theme_war)" "$LINE2" "$THEME" || fail "Left on random did not wrap"
 tap Right
 same_region "$(shot 11_theme_random)" "$LINE2" "$THEME" || fail "Right on war theme did not wrap"
 
 tap Down
 GAMES=$(shot 12_games_line)
 tap Right
-! same_region "$(shot 13_games_2)" "$LINE3" "$GAMES" || fail "Right on Games changed nothing"
+changed "$(shot 13_games_2)" "$LINE3" "$GAMES" || fail "Right on Games changed nothing"
 tap Left
 same_region "$(shot 14_games_1)" "$LINE3" "$GAMES" || fail "Left on Games did not go back"
 
@@ -70,7 +70,7 @@ tap Down
 WINBY=$(shot 15_winby_line)
 LINE4="300x${H}+20+$((20 + 3 * H))"
 tap Right
-! same_region "$(shot 16_winby_score)" "$LINE4" "$WINBY" || fail "Right on Win by changed nothing"
+changed "$(shot 16_winby_score)" "$LINE4" "$WINBY" || fail "Right on Win by changed nothing"
 tap Down
 note "set-up menu answered every key"
 
@@ -81,11 +81,11 @@ game_running || fail "game ended at the start of the match"
 hold Left 3 d
 PLAY=$(shot 17_playing)
 same_region "$PLAY" 800x300+0+300 "$LOGO" || fail "lower half is not the backdrop during play"
-! same_region "$PLAY" 400x300+0+0 "$LOGO" || fail "player 1's field not drawn"
-! same_region "$PLAY" 400x300+400+0 "$LOGO" || fail "player 2's field not drawn"
-! same_region "$PLAY" 400x300+0+0 "$PLAY" 400x300+400+0 || fail "the two fields look the same"
+changed "$PLAY" 400x300+0+0 "$LOGO" || fail "player 1's field not drawn"
+changed "$PLAY" 400x300+400+0 "$LOGO" || fail "player 2's field not drawn"
+changed "$PLAY" 400x300+0+0 "$PLAY" 400x300+400+0 || fail "the two fields look the same"
 hold Right 1.5 a
-! same_region "$(shot 18_playing_later)" 400x300+0+0 "$PLAY" || fail "player 1's field froze"
+changed "$(shot 18_playing_later)" 400x300+0+0 "$PLAY" || fail "player 1's field froze"
 note "two fields played"
 
 # Escape ends the game without a winner and the match returns to the main menu.
@@ -95,6 +95,6 @@ same_region "$(shot 19_back_in_main_menu)" 800x600+0+0 "$MENU" || fail "not back
 note "back in the main menu"
 
 tap Down Down Down Return
-status=$(wait_game 5)
-[ "$status" = 0 ] || fail "Quit ended with status $status"
+wait_game 5
+[ "$GAME_STATUS" = 0 ] || fail "Quit ended with status $GAME_STATUS"
 note "Quit: status 0"

@@ -9,10 +9,10 @@ LOGO="$ENTRIES/logo.png"
 BARE=200x120+0+470
 
 expect_status() {
-    local want=$1 what=$2 status
-    status=$(wait_game 5)
-    [ "$status" = "$want" ] || fail "$what: status $status, expected $want"
-    note "$what: status $status"
+    local want=$1 what=$2
+    wait_game 5
+    [ "$GAME_STATUS" = "$want" ] || fail "$what: status $GAME_STATUS, expected $want"
+    note "$what: status $GAME_STATUS"
 }
 
 # Main menu.
@@ -40,7 +40,7 @@ CREDITS=$(shot 03_credits)
 "$CONVERT" "$LOGO" -alpha off -evaluate multiply 0.5 "$WORK/dimmed.png"
 # About 3 s at 50 pixels a second: the first lines have risen into the lower half, above them nothing.
 same_region "$CREDITS" 800x300+0+0 "$WORK/dimmed.png" || fail "credits backdrop not dimmed"
-! same_region "$CREDITS" 200x200+300+400 "$WORK/dimmed.png" || fail "no credits text rising"
+changed "$CREDITS" 200x200+300+400 "$WORK/dimmed.png" || fail "no credits text rising"
 close_window
 expect_status 1 "closed in the credits"
 
@@ -48,7 +48,7 @@ expect_status 1 "closed in the credits"
 start_game "$VORLITH_RUN_DIR"
 sleep 1.5
 INTRO=$(shot 04_intro)
-! same_region "$INTRO" "$BARE" "$LOGO" || fail "intro not fading in"
+changed "$INTRO" "$BARE" "$LOGO" || fail "intro not fading in"
 close_window
 sleep 1.5
 game_running || fail "closing the intro ended the program"
