@@ -74,6 +74,7 @@ game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 
 # wait_game SECONDS: waits for the game to end and sets GAME_STATUS to its exit status (124 while it
 # still runs). Not to be called in a subshell, which cannot wait for the game.
+# shellcheck disable=SC2034 # GAME_STATUS is read by the test scripts
 wait_game() {
     local tenths=$(($1 * 10))
     for _ in $(seq "$tenths"); do
