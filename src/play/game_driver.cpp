@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
-#include "play/field_drawing.h"
 #include "play/player_field.h"
 
 namespace {
@@ -99,8 +98,6 @@ bool PlayGame(ThemeIndex theme) {
         field->terrainP1 = GameAssets::terrainP1[theme];
         field->terrainP2 = GameAssets::terrainP2[theme];
     }
-    // The far layer is opaque: blitted without per-pixel alpha it looks the same and costs less.
-    DropAlphaIfOpaque(GameAssets::terrainP2[theme]);
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::themeMusic[theme], -1);
     }
