@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
-#include "play/field_drawing.h"
 #include "play/player_field.h"
 
 namespace {

@@ -106,10 +106,7 @@ TEST_P(DamagePictureTest, ShowsTheShareOfStrengthLost) {
     block->strength = GetParam().strength;
     const int32_t index = GetParam().damageIndex;
     EXPECT_EQ(block->CurrentImage(), index < 0 ? block->image : block->damageImages[index]);
-    SDL_FreeSurface(block->image);
-    for (SDL_Surface* damaged : block->damageImages) {
-        SDL_FreeSurface(damaged);
-    }
+    FreePictures(*block);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,10 +143,7 @@ TEST(BlockDraw, BlitsAtTheFieldPositionOnlyWhileAlive) {
     block->alive = false;
     block->Draw(GameAssets::screen, 100, 50);
     EXPECT_EQ(ScreenPixel(132, 98), 0u);
-    SDL_FreeSurface(block->image);
-    for (SDL_Surface* damaged : block->damageImages) {
-        SDL_FreeSurface(damaged);
-    }
+    FreePictures(*block);
 }
 
 }  // namespace

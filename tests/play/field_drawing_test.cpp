@@ -102,12 +102,8 @@ TEST(FieldPixelOrigin, QuadrantFourViewTenFifty) {
     EXPECT_EQ(ScreenPixel(392, 292), 0u);
     EXPECT_EQ(ScreenPixel(400, 300), 0xabcdefu);
     EXPECT_EQ(ScreenPixel(415, 315), 0xabcdefu);
-    for (Block* drawn : {block.get(), square.get()}) {
-        SDL_FreeSurface(drawn->image);
-        for (SDL_Surface* damaged : drawn->damageImages) {
-            SDL_FreeSurface(damaged);
-        }
-    }
+    FreePictures(*block);
+    FreePictures(*square);
 }
 
 TEST(ShuFrameIndex, EachOfThirtyFramesShowsForFiftyMilliseconds) {

@@ -339,6 +339,17 @@ TEST_F(FieldStepTest, NoFallingBlockSkipsKeysAndFallForTheFirstStep) {
     EXPECT_EQ(field.moveDelay, 0);
 }
 
+TEST(FieldStepWithoutPrototypes, PlaysOnWithNothingFalling) {
+    OpenTestScreen();
+    PlayerField field(2, 2);
+    field.ResetForGame();
+    field.leftHeld = true;
+    EXPECT_TRUE(field.Step(250));
+    EXPECT_TRUE(field.Step(250));
+    EXPECT_EQ(field.fallingBlock, nullptr);
+    EXPECT_EQ(field.spawnRow, 68);
+}
+
 class WinTest : public FieldStepTest {
   protected:
     WinTest() : FieldStepTest({"#"}) {}

@@ -36,16 +36,20 @@ void GivePictures(Block& block, Uint32 colour, Uint32 damageColour) {
     }
 }
 
+void FreePictures(Block& block) {
+    SDL_FreeSurface(block.image);
+    for (SDL_Surface* damaged : block.damageImages) {
+        SDL_FreeSurface(damaged);
+    }
+}
+
 TestCatalogue::TestCatalogue(std::vector<std::unique_ptr<Block>> prototypes) {
     GameAssets::blockCatalogue = std::move(prototypes);
 }
 
 TestCatalogue::~TestCatalogue() {
     for (auto& prototype : GameAssets::blockCatalogue) {
-        SDL_FreeSurface(prototype->image);
-        for (SDL_Surface* damaged : prototype->damageImages) {
-            SDL_FreeSurface(damaged);
-        }
+        FreePictures(*prototype);
     }
     GameAssets::blockCatalogue.clear();
 }

@@ -22,6 +22,9 @@ SDL_Surface* MakeFilledSurface(int32_t width, int32_t height, Uint32 colour);
 // Gives a shape its picture (colour) and five damage pictures (damageColour + 1 .. + 5).
 void GivePictures(Block& block, Uint32 colour, Uint32 damageColour = 0x000100);
 
+// Frees the pictures GivePictures made.
+void FreePictures(Block& block);
+
 // Installs prototypes as GameAssets::blockCatalogue for the lifetime of the object, then empties
 // the catalogue and frees the pictures the prototypes hold.
 struct TestCatalogue {
