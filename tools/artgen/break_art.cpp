@@ -13,29 +13,35 @@ namespace {
 
 struct Crack {
     std::vector<Point> points;
+    float angle;         // the direction it runs in
     int32_t firstStage;  // the overlay (1..5) in which the crack appears
 };
 
-// Each crack wanders from its start in roughly one direction; later cracks branch off earlier ones
-// so the damage spreads from the first fracture.
+// The first fracture runs through the middle both ways; later cracks branch off earlier ones at an
+// angle, so the damage spreads over the cell from the first fracture.
 std::vector<Crack> MakeCracks() {
     Random random(0xC7AC4);
-    const int32_t stages[] = {1, 1, 2, 3, 3, 4, 4, 5, 5};
+    const int32_t stages[] = {1, 1, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5};
     std::vector<Crack> cracks;
     for (int32_t stage : stages) {
-        Crack crack{{}, stage};
-        Point start{7.0f + random.Range(-1.5f, 1.5f), 7.0f + random.Range(-1.5f, 1.5f)};
-        if (!cracks.empty()) {
-            const Crack& parent = cracks[random.Int(0, static_cast<int32_t>(cracks.size()) - 1)];
-            start = parent.points[random.Int(1, static_cast<int32_t>(parent.points.size()) - 1)];
-        }
+        Point start{8.0f + random.Range(-1.0f, 1.0f), 8.0f + random.Range(-1.0f, 1.0f)};
         float angle = random.Range(0.0f, 6.2832f);
+        if (cracks.size() == 1) {
+            start = cracks[0].points[0];
+            angle = cracks[0].angle + 3.1416f;
+        } else if (cracks.size() > 1) {
+            const Crack& parent = cracks[random.Int(0, static_cast<int32_t>(cracks.size()) - 1)];
+            start = parent.points[random.Int(1, static_cast<int32_t>(parent.points.size()) / 2)];
+            float turn = random.Range(0.6f, 1.3f);
+            angle = parent.angle + (random.Unit() < 0.5f ? turn : -turn);
+        }
+        Crack crack{{start}, angle, stage};
         Point p = start;
-        crack.points.push_back(p);
-        for (int32_t step = 0; step < 8; ++step) {
-            angle += random.Range(-0.6f, 0.6f);
-            p.x += std::cos(angle) * 2.2f;
-            p.y += std::sin(angle) * 2.2f;
+        float heading = angle;
+        for (int32_t step = 0; step < 6; ++step) {
+            heading += random.Range(-0.5f, 0.5f);
+            p.x += std::cos(heading) * 2.0f;
+            p.y += std::sin(heading) * 2.0f;
             crack.points.push_back(p);
         }
         cracks.push_back(crack);
@@ -105,8 +111,8 @@ Image PaintBurst(const std::vector<Particle>& dust, const std::vector<Particle>&
     for (const Particle& p : dust) {
         float x = centre + std::cos(p.angle) * p.speed * ease;
         float y = centre + std::sin(p.angle) * p.speed * ease - 5.0f * t;
-        float radius = p.size * (0.6f + 1.4f * ease);
-        float alpha = 0.7f * fadeIn * std::pow(1.0f - t, 1.4f);
+        float radius = p.size * (0.7f + 1.2f * ease);
+        float alpha = 0.85f * fadeIn * std::pow(1.0f - t, 1.1f);
         for (int32_t py = 0; py < 64; ++py) {
             for (int32_t px = 0; px < 64; ++px) {
                 float d = std::hypot(px + 0.5f - x, py + 0.5f - y) / radius;
@@ -123,8 +129,8 @@ Image PaintBurst(const std::vector<Particle>& dust, const std::vector<Particle>&
     }
     float debrisFade = std::clamp((1.0f - t) / 0.4f, 0.0f, 1.0f);
     for (const Particle& p : debris) {
-        float x = centre + std::cos(p.angle) * p.speed * t;
-        float y = centre + std::sin(p.angle) * p.speed * t + 26.0f * t * t;
+        float x = centre + std::cos(p.angle) * p.speed * ease;
+        float y = centre + std::sin(p.angle) * p.speed * ease + 8.0f * t * t;
         Colour edge = Scaled(p.colour, 0.45f);
         edge.a = debrisFade;
         Colour body = p.colour;
@@ -155,13 +161,13 @@ bool PaintBreakOverlays(const ArtContext& context) {
 bool PaintBreakAnimation(const ArtContext& context) {
     Random random(0xD057);
     std::vector<Particle> dust =
-        MakeParticles(random, 14, 6.0f, 20.0f, 5.0f, 9.0f, Rgb(150, 138, 120), Rgb(200, 192, 176));
+        MakeParticles(random, 16, 8.0f, 20.0f, 6.0f, 10.0f, Rgb(150, 138, 120), Rgb(206, 198, 182));
     std::vector<Particle> debris =
-        MakeParticles(random, 16, 14.0f, 30.0f, 2.0f, 3.9f, Rgb(110, 100, 88), Rgb(190, 176, 150));
+        MakeParticles(random, 18, 18.0f, 30.0f, 2.0f, 4.5f, Rgb(110, 100, 88), Rgb(196, 182, 156));
     for (int32_t i = 0; i < 30; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "shu_%02d.png", i + 1);
-        Image frame = PaintBurst(dust, debris, static_cast<float>(i) / 29.0f);
+        Image frame = PaintBurst(dust, debris, (static_cast<float>(i) + 0.5f) / 30.0f);
         if (!Save(context, name, frame, PngChannels::Rgba)) {
             return false;
         }

@@ -69,14 +69,20 @@ bool PaintFontSheet(const ArtContext& context) {
         if (glyph.width == 0) {
             return false;
         }
+        // Each glyph keeps only its inked columns; the padding gives the letter spacing.
+        int32_t inkLeft = glyph.width;
+        int32_t inkRight = -1;
         for (int32_t y = 0; y < glyph.height; ++y) {
             for (int32_t x = 0; x < glyph.width; ++x) {
                 if (glyph.Get(x, y) > 0.05f) {
                     inkTop = std::min(inkTop, y);
                     inkBottom = std::max(inkBottom, y);
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
                 }
             }
         }
+        glyph = PadMask(glyph, -inkLeft, 0, inkRight - inkLeft + 1, glyph.height);
         glyphs.push_back(std::move(glyph));
     }
     int32_t cellHeight = inkBottom - inkTop + 1 + padTop + padBottom;
