@@ -78,8 +78,10 @@ TEST_P(WavWriterTest, WritesACanonicalHeader) {
     EXPECT_EQ(wav[34] | (wav[35] << 8), 16);
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
     EXPECT_EQ(ReadU32(wav, 40), samples.size() * 2);
-    EXPECT_EQ(wav[44], 0xFE);
-    EXPECT_EQ(wav[45], 0xFF);
+    if (!samples.empty()) {
+        EXPECT_EQ(wav[44], 0xFE);  // -2, little-endian
+        EXPECT_EQ(wav[45], 0xFF);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WavWriterTest,
