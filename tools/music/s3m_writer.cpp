@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kS3mRows = 64;
-constexpr size_t kSampleHeaderBytes = 80;
 
 // The mixer sniffs the first bytes of a file before it tries the tracker loader, so a song name
 // that starts like another format's header would be played as that format.
