@@ -1,5 +1,5 @@
 // The synthesized instruments and effects: sizes a tracker can hold, full use of the sample range
-// without clipping, loops that continue the waveform, and WAV files with the right header.
+// without clipping, loops that continue the waveform, tuning, and WAV files with the right header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +43,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InstrumentTest,
                                            "sitar", "bass", "bell", "mallet", "kick", "snare",
                                            "hat", "openhat", "shaker", "clap", "tom", "crash",
                                            "tabla", "lowdrum"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// The strongest repetition of the waveform, searched between 0.7 and 1.4 times `expected` frames
+// and refined between whole frames. A looped sample is correlated with itself around the whole
+// loop, so the slow beating of detuned copies averages out; a one-shot over 2048 frames after its
+// attack.
+double MeasuredPeriod(const InstrumentSound& s, double expected) {
+    const bool looped = s.loopEnd != 0;
+    const size_t start = looped ? s.loopBegin : 2000;
+    const size_t window = looped ? s.loopEnd - s.loopBegin : 2048;
+    auto correlation = [&](int lag) {
+        double sum = 0.0;
+        for (size_t k = 0; k < window; ++k) {
+            size_t other = looped ? start + (k + lag) % window : start + k + lag;
+            sum += s.frames[start + k] * s.frames[other];
+        }
+        return sum;
+    };
+    int best = static_cast<int>(expected * 0.7);
+    for (int lag = best; lag <= static_cast<int>(expected * 1.4); ++lag) {
+        if (correlation(lag) > correlation(best)) {
+            best = lag;
+        }
+    }
+    double before = correlation(best - 1), at = correlation(best), after = correlation(best + 1);
+    return best + 0.5 * (before - after) / (before - 2.0 * at + after);
+}
+
+class PitchedInstrumentTest : public ::testing::TestWithParam<const char*> {};
+
+// Note 60 plays a sample at its base rate and must sound middle C (261.6256 Hz): the waveform
+// repeats every baseRate / 261.6256 frames.
+TEST_P(PitchedInstrumentTest, SoundsMiddleCAtNoteSixty) {
+    InstrumentSound s;
+    ASSERT_TRUE(SynthesizeInstrument(GetParam(), s));
+    const double expected = s.baseRate / 261.6256;
+    ASSERT_LT(2048 + 2000 + 2 * expected, s.frames.size());
+    double cents = 1200.0 * std::log2(expected / MeasuredPeriod(s, expected));
+    EXPECT_NEAR(cents, 0.0, 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PitchedInstrumentTest,
+                         ::testing::Values("bowed", "pad", "brass", "flute", "drone", "pluck",
+                                           "sitar", "bass", "mallet", "tabla"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
