@@ -43,6 +43,14 @@ Biquad MakeBandPass(float centreHz, float q, float rate) {
     return Normalised(a.alpha, 0.0f, -a.alpha, 1.0f + a.alpha, -2.0f * a.cosW, 1.0f - a.alpha);
 }
 
+void Retune(Biquad& filter, const Biquad& coefficients) {
+    filter.b0 = coefficients.b0;
+    filter.b1 = coefficients.b1;
+    filter.b2 = coefficients.b2;
+    filter.a1 = coefficients.a1;
+    filter.a2 = coefficients.a2;
+}
+
 float Decay(float tSeconds, float decaySeconds) {
     return std::exp(-tSeconds / decaySeconds);
 }

@@ -28,6 +28,9 @@ Biquad MakeHighPass(float cutoffHz, float q, float rate);
 // Unity gain at the centre frequency.
 Biquad MakeBandPass(float centreHz, float q, float rate);
 
+// Gives filter new coefficients but keeps its state: a sweep without clicks.
+void Retune(Biquad& filter, const Biquad& coefficients);
+
 // exp(-t / decaySeconds): the decay of struck and plucked things.
 float Decay(float tSeconds, float decaySeconds);
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-// Both effects peak at the same level; the level was chosen so that they stand out over the music
-// as much as the music stands on its own.
-constexpr float kEffectPeak = 0.89f;
+// The levels put both effects, as the game plays them, at the loudness of the music.
+constexpr float kHitPeak = 0.6f;
+constexpr float kBreakingPeak = 0.65f;
 
 size_t Frames(float seconds) {
     return static_cast<size_t>(seconds * kOutputRate);
@@ -48,7 +48,7 @@ std::vector<float> SynthesizeHit() {
         float attack = std::fmin(1.0f, t / 0.0015f);
         out[i] = attack * (body + knock + click + thud);
     }
-    NormalizePeak(out, kEffectPeak);
+    NormalizePeak(out, kHitPeak);
     return out;
 }
 
@@ -74,7 +74,7 @@ std::vector<float> SynthesizeBreaking() {
             nextSlip = t + 1.0f / rate;
         }
         float swell = std::fmin(1.0f, 0.25f + t / 0.5f);
-        float creak = creakBody.Process(slip * swell + noise.Bipolar() * 0.02f) * 26.0f;
+        float creak = creakBody.Process(slip * swell + noise.Bipolar() * 0.02f) * 60.0f;
 
         float crack = 0.0f;
         if (t >= crackAt) {
@@ -85,12 +85,17 @@ std::vector<float> SynthesizeBreaking() {
                 splinter = 0.6f * Decay(since, 0.15f);
                 nextSplinter = t + 0.015f + 0.05f * noise.Uniform();
             }
-            crack = crackAir.Process(burst) * 0.9f + crackBody.Process(burst + splinter) * 2.5f +
-                    lowThud.Process(noise.Bipolar()) * Decay(since, 0.06f) * 2.0f;
+            crack = crackAir.Process(burst) * 1.8f + crackBody.Process(burst + splinter) * 5.0f +
+                    lowThud.Process(noise.Bipolar()) * Decay(since, 0.06f) * 4.0f;
         }
         float tail = std::fmin(1.0f, (1.0f - t) / 0.05f);
         out[i] = (creak + crack) * tail;
     }
-    NormalizePeak(out, kEffectPeak);
+    // A soft saturation thickens the clicks, so the creak carries at a moderate peak.
+    NormalizePeak(out, 1.0f);
+    for (float& s : out) {
+        s = std::tanh(2.5f * s);
+    }
+    NormalizePeak(out, kBreakingPeak);
     return out;
 }
