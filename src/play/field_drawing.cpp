@@ -75,27 +75,3 @@ void DrawScoreAndFrame(const PlayerField& field, int32_t originX, int32_t origin
                   static_cast<Sint16>(originX + 399), static_cast<Sint16>(originY + 299), 255, 255,
                   255, 128);
 }
-
-void DropAlphaIfOpaque(SDL_Surface* picture) {
-    if (picture == nullptr || (picture->flags & SDL_SRCALPHA) == 0 || picture->format->Amask == 0 ||
-        picture->format->BytesPerPixel != 4) {
-        return;
-    }
-    const Uint32 mask = picture->format->Amask;
-    SDL_LockSurface(picture);
-    bool opaque = true;
-    for (int32_t y = 0; y < picture->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
-        for (int32_t x = 0; x < picture->w; ++x) {
-            if ((row[x] & mask) != mask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(picture);
-    if (opaque) {
-        SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
-    }
-}

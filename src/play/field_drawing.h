@@ -31,8 +31,3 @@ void DrawTerrain(const PlayerField& field, int32_t originX, int32_t originY);
 
 // Writes "Score: %d" in the quadrant's corner and outlines the quadrant half transparent.
 void DrawScoreAndFrame(const PlayerField& field, int32_t originX, int32_t originY);
-
-// A picture whose alpha is 255 everywhere looks the same blitted without per-pixel alpha, several
-// times faster: clears SDL_SRCALPHA of such a picture and leaves any other alone. The game driver
-// applies it to the terrain layers it hands to the fields.
-void DropAlphaIfOpaque(SDL_Surface* picture);

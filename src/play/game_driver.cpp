@@ -99,8 +99,6 @@ bool PlayGame(ThemeIndex theme) {
         field->terrainP1 = GameAssets::terrainP1[theme];
         field->terrainP2 = GameAssets::terrainP2[theme];
     }
-    // The far layer is opaque: blitted without per-pixel alpha it looks the same and costs less.
-    DropAlphaIfOpaque(GameAssets::terrainP2[theme]);
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::themeMusic[theme], -1);
     }

@@ -72,43 +72,6 @@ TEST(DrawTerrain, BlitsEachLayersWindowIntoTheQuadrant) {
     SDL_FreeSurface(field.terrainP2);
 }
 
-TEST(DropAlphaIfOpaque, KeepsThePixelsAndDropsOnlyAnOpaqueAlpha) {
-    SDL_Surface* screen = OpenTestScreen();
-    SDL_Surface* opaque = SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, 64, 32, 32, 0xff0000,
-                                               0x00ff00, 0x0000ff, 0xff000000);
-    for (int32_t y = 0; y < 32; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(opaque->pixels) + y * opaque->pitch);
-        for (int32_t x = 0; x < 64; ++x) {
-            row[x] = 0xff000000u | Code(x, y) * 37u;
-        }
-    }
-    ASSERT_TRUE(opaque->flags & SDL_SRCALPHA);
-    SDL_FillRect(screen, nullptr, 0x445566);
-    SDL_BlitSurface(opaque, nullptr, screen, nullptr);
-    std::vector<Uint32> blended;
-    for (int32_t y = 0; y < 32; ++y) {
-        for (int32_t x = 0; x < 64; ++x) {
-            blended.push_back(ScreenPixel(x, y));
-        }
-    }
-    DropAlphaIfOpaque(opaque);
-    EXPECT_FALSE(opaque->flags & SDL_SRCALPHA);
-    SDL_FillRect(screen, nullptr, 0x445566);
-    SDL_BlitSurface(opaque, nullptr, screen, nullptr);
-    for (int32_t y = 0; y < 32; ++y) {
-        for (int32_t x = 0; x < 64; ++x) {
-            ASSERT_EQ(ScreenPixel(x, y), blended[y * 64 + x]) << x << "," << y;
-        }
-    }
-
-    reinterpret_cast<Uint32*>(opaque->pixels)[5] = 0x7f123456;
-    SDL_SetAlpha(opaque, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
-    DropAlphaIfOpaque(opaque);
-    EXPECT_TRUE(opaque->flags & SDL_SRCALPHA);
-    SDL_FreeSurface(opaque);
-}
-
 TEST(FieldPixelOrigin, QuadrantFourViewTenFifty) {
     OpenTestScreen();
     PlayerField field(4, 4);
