@@ -1,8 +1,10 @@
-// Reading the block file and the graphics set from the archive at start-up.
+// Reading the block file and the graphics set from the archive at start-up; releasing the
+// prototypes at shutdown.
 #include "blocks/block_catalogue.h"
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue_build.h"
+#include "blocks/block_pictures.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
 
@@ -18,4 +20,11 @@ bool LoadBlockCatalogue() {
         SplitBlockFileLines(bytes, GameAssets::datafile->Size(blockFileName));
     delete[] bytes;
     return BuildBlockCatalogue(lines, LoadDatafileImage);
+}
+
+void EmptyBlockCatalogue() {
+    for (const std::unique_ptr<Block>& prototype : GameAssets::blockCatalogue) {
+        ReleaseBlockPictures(*prototype);
+    }
+    GameAssets::blockCatalogue.clear();
 }

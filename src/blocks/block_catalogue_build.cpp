@@ -16,10 +16,3 @@ bool BuildBlockCatalogue(const std::vector<BlockFileLine>& lines, const PictureD
     return ParseBlockFile(lines, breakOverlays, decode, GameAssets::blockCatalogue) &&
            LoadTerrain(decode) && LoadScreenPictures(decode);
 }
-
-void EmptyBlockCatalogue() {
-    for (const std::unique_ptr<Block>& prototype : GameAssets::blockCatalogue) {
-        ReleaseBlockPictures(*prototype);
-    }
-    GameAssets::blockCatalogue.clear();
-}

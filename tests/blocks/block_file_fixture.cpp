@@ -1,30 +1,14 @@
 // The headless fixture for block-file and graphics-set tests.
 #include "block_file_fixture.h"
 
-#include <SDL_image.h>
-
 #include <ostream>
 #include <vector>
 
+#include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
-#include "blocks/block_catalogue_build.h"
 #include "blocks/graphics_set.h"
 #include "shell/game_assets.h"
-
-namespace {
-
-const std::map<std::string, std::string>* loadedEntries = nullptr;
-
-SDL_Surface* DecodeEntry(const char* name) {
-    const auto entry = loadedEntries->find(name);
-    if (entry == loadedEntries->end()) {
-        SDL_SetError("couldn't load file (%s) from datafile", name);
-        return nullptr;
-    }
-    return IMG_Load_RW(SDL_RWFromConstMem(entry->second.data(), entry->second.size()), 1);
-}
-
-}  // namespace
+#include "support/archive_builder.h"
 
 TestPicture TestPicture::Filled(int width, int height, Uint8 r, Uint8 g, Uint8 b) {
     TestPicture picture;
@@ -89,6 +73,7 @@ void BlockFileTest::SetUp() {
 void BlockFileTest::TearDown() {
     EmptyBlockCatalogue();
     ReleaseGraphicsSet();
+    CloseArchive();
     GameAssets::screen = nullptr;
     SDL_Quit();
 }
@@ -120,8 +105,24 @@ void BlockFileTest::AddPicture(const std::string& name, const TestPicture& pictu
 
 bool BlockFileTest::Load(const std::string& blockFile) {
     entries["blocks.txt"] = blockFile;
-    loadedEntries = &entries;
-    const std::vector<BlockFileLine> lines =
-        SplitBlockFileLines(reinterpret_cast<const uint8_t*>(blockFile.data()), blockFile.size());
-    return BuildBlockCatalogue(lines, DecodeEntry);
+    return LoadArchive();
+}
+
+bool BlockFileTest::LoadArchive() {
+    std::vector<TestEntry> archive;
+    for (const auto& [name, bytes] : entries) {
+        archive.push_back({name, BytesOf(bytes)});
+    }
+    CloseArchive();
+    GameAssets::datafile = new Datafile;
+    EXPECT_TRUE(GameAssets::datafile->Open(WriteTestArchive(archive).c_str(), 0));
+    return LoadBlockCatalogue();
+}
+
+void BlockFileTest::CloseArchive() {
+    if (GameAssets::datafile != nullptr) {
+        GameAssets::datafile->Close();
+        delete GameAssets::datafile;
+        GameAssets::datafile = nullptr;
+    }
 }

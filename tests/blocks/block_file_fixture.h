@@ -1,6 +1,6 @@
-// A headless screen and a set of named test pictures for loading block files and the graphics set.
-// Pictures are tiny BMPs (the image decoder reads them as it reads PNGs); a test removes or adds
-// entries before loading.
+// A headless screen and a small archive of test pictures for loading block files and the graphics
+// set. Pictures are tiny BMPs (the image decoder reads them as it reads PNGs); a test removes or
+// adds entries before loading.
 #pragma once
 
 #include <SDL.h>
@@ -44,6 +44,9 @@ class BlockFileTest : public testing::Test {
 
     // Stores blockFile as "blocks.txt" and loads the catalogue and the graphics set.
     bool Load(const std::string& blockFile);
+    // Packs the entries into an archive, opens it as GameAssets::datafile and loads from it.
+    bool LoadArchive();
+    void CloseArchive();
     // The SDL error text after a failed load.
     std::string Error() const { return SDL_GetError(); }
 

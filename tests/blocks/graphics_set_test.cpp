@@ -79,6 +79,13 @@ TEST_F(GraphicsSet, ReportsTheFirstMissingPicture) {
     }
 }
 
+// Nothing else is read when the archive has no block file.
+TEST_F(GraphicsSet, MissingBlockFileComesFirst) {
+    Remove("break_01.png");
+    ASSERT_FALSE(LoadArchive());
+    EXPECT_EQ(Error(), "File (blocks.txt) not found!");
+}
+
 TEST_F(GraphicsSet, ThemesLoadInOrder) {
     Remove("2maasto_p2.png");
     ASSERT_FALSE(Load(validFile));
