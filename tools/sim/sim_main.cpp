@@ -1,0 +1,117 @@
+// vorlith-sim: plays games between bots without a display or sound and prints one row per game
+// and a summary. Game i (from 0) is seeded with seed + i, so any row can be replayed alone.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "sim_assets.h"
+#include "sim_game.h"
+#include "sim_report.h"
+
+namespace {
+
+struct SimCommandLine {
+    int32_t games = 10;
+    SimOptions game;
+    std::string datafilePath = VORLITH_RUN_DIR "/data.cfl";
+    std::string blockFilePath;
+    bool withTiming = true;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: vorlith-sim [--games N] [--players 2-4] [--seed S] [--max-minutes M]\n"
+                 "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE] "
+                 "[--no-timing]\n");
+}
+
+bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--no-timing") {
+            line.withTiming = false;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* value = argv[++i];
+        if (name == "--games") {
+            line.games = std::atoi(value);
+        } else if (name == "--players") {
+            line.game.players = std::atoi(value);
+        } else if (name == "--seed") {
+            line.game.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+        } else if (name == "--max-minutes") {
+            line.game.maxMinutes = std::atoi(value);
+        } else if (name == "--band") {
+            line.game.botBandColumns = std::atoi(value);
+        } else if (name == "--blocks") {
+            line.blockFilePath = value;
+        } else if (name == "--data") {
+            line.datafilePath = value;
+        } else {
+            return false;
+        }
+    }
+    return line.games >= 1 && line.game.players >= 2 && line.game.players <= 4 &&
+           line.game.maxMinutes >= 1 && line.game.botBandColumns >= 1 &&
+           line.game.botBandColumns <= 60;
+}
+
+// Resident memory of this process in KiB.
+long ResidentKiB() {
+    long pages = 0;
+    long resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) {
+        return -1;
+    }
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+        resident = -1;
+    }
+    std::fclose(statm);
+    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimCommandLine line;
+    if (!ParseArguments(argc, argv, line)) {
+        Usage();
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    if (!OpenSimAssets(line.datafilePath, line.blockFilePath, error)) {
+        std::fprintf(stderr, "vorlith-sim: %s\n", error.c_str());
+        CloseSimAssets();
+        return 1;
+    }
+    const long startKiB = ResidentKiB();
+    long afterFirstKiB = startKiB;
+    PrintTableHeader(stdout, line.game.players, line.withTiming);
+    SimSummary summary;
+    for (int32_t game = 0; game < line.games; ++game) {
+        SimOptions options = line.game;
+        options.seed = line.game.seed + static_cast<uint32_t>(game);
+        const SimGameResult result = RunSimGame(options);
+        AddToSummary(summary, result);
+        PrintGameRow(stdout, game + 1, options.seed, result, line.withTiming);
+        std::fflush(stdout);
+        if (game == 0) {
+            afterFirstKiB = ResidentKiB();
+        }
+    }
+    PrintSummary(stdout, summary, line.withTiming);
+    if (line.withTiming) {
+        std::printf("rss: start %ld KiB, after game 1 %ld KiB, end %ld KiB\n", startKiB,
+                    afterFirstKiB, ResidentKiB());
+    }
+    CloseSimAssets();
+    return 0;
+}

@@ -1,0 +1,91 @@
+// Formatting of the simulator's table and summary.
+#include "sim_report.h"
+
+#include <algorithm>
+
+namespace {
+
+double Percent(int64_t part, int64_t whole) {
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
+}  // namespace
+
+void AddToSummary(SimSummary& summary, const SimGameResult& game) {
+    if (summary.games == 0) {
+        summary.shortestGameMs = game.gameMs;
+        summary.longestGameMs = game.gameMs;
+    }
+    ++summary.games;
+    if (game.winner >= 0 && game.winner < 4) {
+        ++summary.wins[game.winner];
+    } else {
+        ++summary.timeouts;
+    }
+    summary.totalGameMs += game.gameMs;
+    summary.shortestGameMs = std::min(summary.shortestGameMs, game.gameMs);
+    summary.longestGameMs = std::max(summary.longestGameMs, game.gameMs);
+    for (const SimFieldResult& field : game.fields) {
+        summary.landed += field.landed;
+        summary.broken += field.broken;
+    }
+    summary.maxStepMicros = std::max(summary.maxStepMicros, game.maxStepMicros);
+}
+
+void PrintTableHeader(FILE* out, int32_t players, bool withTiming) {
+    std::fprintf(out, "%5s %10s %8s %6s", "game", "seed", "seconds", "winner");
+    for (int32_t player = 1; player <= players; ++player) {
+        std::fprintf(out, "  P%d landed broken", player);
+    }
+    std::fprintf(out, " %6s", "break%");
+    if (withTiming) {
+        std::fprintf(out, " %9s", "step-us");
+    } else {
+        std::fprintf(out, " %s", "piles");
+    }
+    std::fprintf(out, "\n");
+}
+
+void PrintGameRow(FILE* out, int32_t gameNumber, uint32_t seed, const SimGameResult& game,
+                  bool withTiming) {
+    char winner[16] = "draw";
+    if (game.winner >= 0) {
+        std::snprintf(winner, sizeof winner, "P%d", game.winner + 1);
+    }
+    std::fprintf(out, "%5d %10u %8.2f %6s", gameNumber, seed, game.gameMs / 1000.0, winner);
+    int64_t landed = 0;
+    int64_t broken = 0;
+    for (const SimFieldResult& field : game.fields) {
+        std::fprintf(out, "  %9d %6d", field.landed, field.broken);
+        landed += field.landed;
+        broken += field.broken;
+    }
+    std::fprintf(out, " %6.1f", Percent(broken, landed));
+    if (withTiming) {
+        std::fprintf(out, " %9lld", static_cast<long long>(game.maxStepMicros));
+    } else {
+        for (const SimFieldResult& field : game.fields) {
+            std::fprintf(out, " %08x", field.pileDigest);
+        }
+    }
+    std::fprintf(out, "\n");
+}
+
+void PrintSummary(FILE* out, const SimSummary& summary, bool withTiming) {
+    const double meanSeconds =
+        summary.games > 0 ? summary.totalGameMs / 1000.0 / summary.games : 0.0;
+    std::fprintf(out, "summary: %d games, wins", summary.games);
+    for (int32_t player = 0; player < 4; ++player) {
+        if (summary.wins[player] > 0) {
+            std::fprintf(out, " P%d %d", player + 1, summary.wins[player]);
+        }
+    }
+    std::fprintf(out, ", draws %d; seconds mean %.1f min %.1f max %.1f", summary.timeouts,
+                 meanSeconds, summary.shortestGameMs / 1000.0, summary.longestGameMs / 1000.0);
+    std::fprintf(out, "; landed %lld broken %lld (%.1f%%)", static_cast<long long>(summary.landed),
+                 static_cast<long long>(summary.broken), Percent(summary.broken, summary.landed));
+    if (withTiming) {
+        std::fprintf(out, "; largest step %lld us", static_cast<long long>(summary.maxStepMicros));
+    }
+    std::fprintf(out, "\n");
+}

@@ -1,0 +1,27 @@
+// The table vorlith-sim prints: one row per game and a summary line over all of them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "sim_game.h"
+
+struct SimSummary {
+    int32_t games = 0;
+    int32_t wins[4] = {};
+    int32_t timeouts = 0;
+    int64_t totalGameMs = 0;
+    int32_t shortestGameMs = 0;
+    int32_t longestGameMs = 0;
+    int64_t landed = 0;
+    int64_t broken = 0;
+    int64_t maxStepMicros = 0;
+};
+
+void AddToSummary(SimSummary& summary, const SimGameResult& game);
+
+// withTiming false leaves out the wall-clock column, so that equal games print equal text.
+void PrintTableHeader(FILE* out, int32_t players, bool withTiming);
+void PrintGameRow(FILE* out, int32_t gameNumber, uint32_t seed, const SimGameResult& game,
+                  bool withTiming);
+void PrintSummary(FILE* out, const SimSummary& summary, bool withTiming);
