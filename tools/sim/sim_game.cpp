@@ -3,14 +3,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "play/player_field.h"
 #include "shell/game_assets.h"
-#include "sim_bot.h"
 
 namespace {
 
@@ -47,52 +46,60 @@ SimFieldResult ResultOf(const PlayerField& field) {
 
 }  // namespace
 
-SimGameResult RunSimGame(const SimOptions& options) {
+void StartSimGame(SimGame& game, const SimOptions& options) {
     srand(options.seed);
-    SimKeyboard keyboard;
-    GameAssets::keyState = keyboard.keys;
+    game.options = options;
+    game.result = SimGameResult();
+    game.ended = false;
+    game.fields.clear();
+    game.bots.clear();
+    GameAssets::keyState = game.keyboard.keys;
+    GameAssets::frameNow = 0;
+    GameAssets::framePrev = 0;
     const ThemeIndex theme = static_cast<ThemeIndex>(options.seed % themeCount);
-    std::vector<std::unique_ptr<PlayerField>> fields;
-    std::vector<SimBot> bots;
     for (int32_t player = 1; player <= options.players; ++player) {
         auto field = std::make_unique<PlayerField>(player, player);
         field->ResetForMatch();
         field->ResetForGame();
         field->terrainP1 = GameAssets::terrainP1[theme];
         field->terrainP2 = GameAssets::terrainP2[theme];
-        fields.push_back(std::move(field));
-        bots.push_back(MakeCentredBot(options.botBandColumns));
+        game.fields.push_back(std::move(field));
+        game.bots.push_back(MakeCentredBot(options.botBandColumns));
     }
+}
 
-    SimGameResult result;
-    const int32_t limitMs = options.maxMinutes * 60 * 1000;
-    GameAssets::frameNow = 0;
-    GameAssets::framePrev = 0;
-    bool ended = false;
-    while (!ended && result.gameMs < limitMs) {
-        GameAssets::frameNow += simFrameMs;
-        for (size_t j = 0; j < fields.size(); ++j) {
-            PlayerField& field = *fields[j];
-            SteerBot(bots[j], field, keyboard);
-            field.ReadControls();
-            const auto before = std::chrono::steady_clock::now();
-            const bool goesOn = field.Step(simFrameMs);
-            const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::steady_clock::now() - before);
-            result.maxStepMicros = std::max<int64_t>(result.maxStepMicros, cost.count());
-            if (!goesOn) {
-                ended = true;
-                result.winner = static_cast<int32_t>(j);
-            }
+void PlaySimFrame(SimGame& game) {
+    GameAssets::frameNow += simFrameMs;
+    for (size_t j = 0; j < game.fields.size(); ++j) {
+        PlayerField& field = *game.fields[j];
+        SteerBot(game.bots[j], field, game.keyboard);
+        field.ReadControls();
+        const auto before = std::chrono::steady_clock::now();
+        const bool goesOn = field.Step(simFrameMs);
+        const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - before);
+        game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
+        if (!goesOn) {
+            game.ended = true;
+            game.result.winner = static_cast<int32_t>(j);
         }
-        SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
-        SDL_SetClipRect(GameAssets::screen, nullptr);
-        GameAssets::framePrev = GameAssets::frameNow;
-        result.gameMs += simFrameMs;
     }
-    for (const auto& field : fields) {
-        result.fields.push_back(ResultOf(*field));
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    SDL_SetClipRect(GameAssets::screen, nullptr);
+    GameAssets::framePrev = GameAssets::frameNow;
+    game.result.gameMs += simFrameMs;
+}
+
+SimGameResult RunSimGame(const SimOptions& options) {
+    SimGame game;
+    StartSimGame(game, options);
+    const int32_t limitMs = options.maxMinutes * 60 * 1000;
+    while (!game.ended && game.result.gameMs < limitMs) {
+        PlaySimFrame(game);
+    }
+    for (const auto& field : game.fields) {
+        game.result.fields.push_back(ResultOf(*field));
     }
     GameAssets::keyState = nullptr;
-    return result;
+    return game.result;
 }

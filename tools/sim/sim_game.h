@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "play/player_field.h"
+#include "sim_bot.h"
 
 constexpr int32_t simFrameMs = 16;
 
@@ -31,6 +35,28 @@ struct SimGameResult {
     int64_t maxStepMicros = 0;  // wall-clock cost of the dearest single step
 };
 
-// Plays one game with the block catalogue and terrain in GameAssets; srand(seed) comes first, so a
-// game depends on the options alone. GameAssets::screen must be set.
+// A game under way. GameAssets::keyState points into its keyboard while it runs, so it stays where
+// it was started.
+struct SimGame {
+    SimOptions options;
+    SimKeyboard keyboard;
+    std::vector<std::unique_ptr<PlayerField>> fields;
+    std::vector<SimBot> bots;
+    SimGameResult result;
+    bool ended = false;
+
+    SimGame() = default;
+    SimGame(const SimGame&) = delete;
+    SimGame& operator=(const SimGame&) = delete;
+};
+
+// Seeds rand() with the options' seed and sets up fresh fields with the theme's terrain, so a game
+// depends on the options alone. Needs the block catalogue and terrain in GameAssets and
+// GameAssets::screen.
+void StartSimGame(SimGame& game, const SimOptions& options);
+
+// One frame of 16 ms: every bot steers, every field reads its keys and steps, the screen is shown.
+void PlaySimFrame(SimGame& game);
+
+// Plays a whole game until a field wins or the time limit is reached.
 SimGameResult RunSimGame(const SimOptions& options);
