@@ -84,7 +84,8 @@ void BM_FourPlayerRules(benchmark::State& state) {
 }
 BENCHMARK(BM_FourPlayerRules)->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps each benchmark's time per iteration for the ratios.
+// Prints as usual and keeps each benchmark's processor time per iteration for the ratios: on a
+// shared machine it varies less than the wall-clock time.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> nanoseconds;
@@ -93,7 +94,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 nanoseconds[run.benchmark_name()] =
-                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+                    run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     const double frame = reporter.nanoseconds["BM_FourPlayerFrame"];
     const double rules = reporter.nanoseconds["BM_FourPlayerRules"];
     if (copy > 0.0 && frame > 0.0) {
-        std::printf("frame / screen copy: %.1f (aim: at most 15)\n", frame / copy);
+        std::printf("frame / screen copy (processor time): %.1f (aim: at most 15)\n", frame / copy);
         std::printf("rules of four fields / frame: %.1f%% (aim: at most 5%%)\n",
                     100.0 * rules / frame);
     }

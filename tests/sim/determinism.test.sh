@@ -2,7 +2,7 @@
 # The same seed and frame times give the same games: two short bot games with a small block set
 # print exactly the recorded table (lengths, winners, landed and broken blocks, final piles), and
 # the second game played alone prints the same row as after the first, so no state leaks between
-# games.
+# games; with nothing painted the games are the same again, so drawing never steers the rules.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
@@ -22,3 +22,5 @@ if [ "$second_alone" != "$second_after" ]; then
     echo "after: $second_after"
     exit 1
 fi
+sim --games 2 --seed 7 --blind >"$work/blind.txt"
+diff -u "$work/both.txt" "$work/blind.txt"

@@ -58,7 +58,8 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
     GameAssets::framePrev = 0;
     const ThemeIndex theme = static_cast<ThemeIndex>(options.seed % themeCount);
     for (int32_t player = 1; player <= options.players; ++player) {
-        auto field = std::make_unique<PlayerField>(player, player);
+        const int32_t quadrant = options.drawing ? player : 4;
+        auto field = std::make_unique<PlayerField>(quadrant, player);
         field->ResetForMatch();
         field->ResetForGame();
         field->terrainP1 = GameAssets::terrainP1[theme];

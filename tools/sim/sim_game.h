@@ -17,7 +17,10 @@ struct SimOptions {
     uint32_t seed = 1;
     int32_t maxMinutes = 30;
     // Columns of each bot's building band, centred where blocks enter.
-    int32_t botBandColumns = 12;
+    int32_t botBandColumns = 10;
+    // False puts every field in quadrant 4 of a one-pixel screen (set up by the caller), so that
+    // nothing is painted and a game costs its rules alone.
+    bool drawing = true;
 };
 
 struct SimFieldResult {

@@ -1,5 +1,6 @@
 // vorlith-sim: plays games between bots without a display or sound and prints one row per game
 // and a summary. Game i (from 0) is seeded with seed + i, so any row can be replayed alone.
+#include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/game_assets.h"
 #include "sim_assets.h"
 #include "sim_game.h"
 #include "sim_report.h"
@@ -25,7 +27,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: vorlith-sim [--games N] [--players 2-4] [--seed S] [--max-minutes M]\n"
                  "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE] "
-                 "[--no-timing]\n");
+                 "[--no-timing] [--blind]\n");
 }
 
 bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
@@ -33,6 +35,10 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
         const std::string name = argv[i];
         if (name == "--no-timing") {
             line.withTiming = false;
+            continue;
+        }
+        if (name == "--blind") {
+            line.game.drawing = false;
             continue;
         }
         if (i + 1 >= argc) {
@@ -92,6 +98,10 @@ int main(int argc, char** argv) {
         CloseSimAssets();
         return 1;
     }
+    SDL_Surface* screen = GameAssets::screen;
+    if (!line.game.drawing) {
+        GameAssets::screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0, 0, 0, 0);
+    }
     const long startKiB = ResidentKiB();
     long afterFirstKiB = startKiB;
     PrintTableHeader(stdout, line.game.players, line.withTiming);
@@ -111,6 +121,10 @@ int main(int argc, char** argv) {
     if (line.withTiming) {
         std::printf("rss: start %ld KiB, after game 1 %ld KiB, end %ld KiB\n", startKiB,
                     afterFirstKiB, ResidentKiB());
+    }
+    if (GameAssets::screen != screen) {
+        SDL_FreeSurface(GameAssets::screen);
+        GameAssets::screen = screen;
     }
     CloseSimAssets();
     return 0;
