@@ -1,0 +1,89 @@
+// Blitting a field's 400 x 300 window of the near terrain layer of each theme from the archive: as
+// loaded (every pixel blended with its alpha) against the same picture run-length encoded, where
+// runs of fully transparent pixels are skipped and runs of opaque ones copied. Before timing, the
+// run prints whether both ways paint the same pixels.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "shell/game_assets.h"
+#include "sim_assets.h"
+
+namespace {
+
+SDL_Surface* rleCopies[themeCount] = {};
+
+void BlitNearWindow(SDL_Surface* layer) {
+    SDL_Rect from{264, 498, 400, 300};  // the near layer's window for the middle of the view
+    SDL_Rect to{0, 0, 0, 0};
+    SDL_UpperBlit(layer, &from, GameAssets::screen, &to);
+}
+
+// The near layer of a theme encoded in runs; the loaded picture stays as it is.
+SDL_Surface* RunLengthCopy(SDL_Surface* layer) {
+    SDL_Surface* copy = SDL_ConvertSurface(layer, layer->format, layer->flags);
+    SDL_SetAlpha(copy, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+    return copy;
+}
+
+// The quadrant's pixels after blitting layer over a fixed background.
+std::string PaintedQuadrant(SDL_Surface* layer) {
+    SDL_FillRect(GameAssets::screen, nullptr, SDL_MapRGB(GameAssets::screen->format, 40, 90, 160));
+    BlitNearWindow(layer);
+    SDL_LockSurface(GameAssets::screen);
+    std::string pixels;
+    for (int y = 0; y < 300; ++y) {
+        const char* row = static_cast<const char*>(GameAssets::screen->pixels) +
+                          static_cast<size_t>(y) * GameAssets::screen->pitch;
+        pixels.append(row, 400 * 4);
+    }
+    SDL_UnlockSurface(GameAssets::screen);
+    return pixels;
+}
+
+void BM_NearLayerAsLoaded(benchmark::State& state) {
+    SDL_Surface* layer = GameAssets::terrainP1[state.range(0)];
+    for (auto _ : state) {
+        BlitNearWindow(layer);
+    }
+}
+BENCHMARK(BM_NearLayerAsLoaded)->DenseRange(0, themeCount - 1)->Unit(benchmark::kMicrosecond);
+
+void BM_NearLayerRunLength(benchmark::State& state) {
+    SDL_Surface* layer = rleCopies[state.range(0)];
+    for (auto _ : state) {
+        BlitNearWindow(layer);
+    }
+}
+BENCHMARK(BM_NearLayerRunLength)->DenseRange(0, themeCount - 1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    benchmark::Initialize(&argc, argv);
+    std::string error;
+    if (!OpenSimAssets(VORLITH_RUN_DIR "/data.cfl", "", error)) {
+        std::fprintf(stderr, "near_terrain_rle: %s\n", error.c_str());
+        return 1;
+    }
+    for (ThemeIndex theme = 0; theme < themeCount; ++theme) {
+        rleCopies[theme] = RunLengthCopy(GameAssets::terrainP1[theme]);
+        const bool same =
+            PaintedQuadrant(GameAssets::terrainP1[theme]) == PaintedQuadrant(rleCopies[theme]);
+        std::printf("theme %d: run-length blit paints %s pixels\n", theme,
+                    same ? "the same" : "different");
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    for (SDL_Surface*& copy : rleCopies) {
+        SDL_FreeSurface(copy);
+        copy = nullptr;
+    }
+    CloseSimAssets();
+    benchmark::Shutdown();
+    return 0;
+}
