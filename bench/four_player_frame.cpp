@@ -1,9 +1,10 @@
 // One whole four-player frame (every field's step with its drawing, then the update of the whole
-// screen) on piles that bots built in a minute and a half of play, beside a plain copy of one
-// screen's bytes measured in the same run. Prints the frame as a multiple of the copy and the
-// share of the four fields' rules (the same steps with drawing off) in the frame.
+// screen) on piles that bots built in one and a half and in four minutes of play, beside a plain
+// copy of one screen's bytes measured in the same run. Prints the frame as a multiple of the copy
+// and the share of the four fields' rules (the same steps with drawing off) in the frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,14 @@
 namespace {
 
 constexpr size_t screenBytes = 800 * 600 * 4;
-constexpr int32_t warmUpMs = 90 * 1000;
+// Seconds of play before the frames are timed; the benchmarks' argument.
+constexpr int32_t warmUpSeconds[] = {90, 240};
 
-SimGame* game = nullptr;
+SimGame games[2];
+
+SimGame& GameAfter(int64_t seconds) {
+    return games[seconds == warmUpSeconds[0] ? 0 : 1];
+}
 
 // Keeps every field as it is: the falling blocks hover and no block loses strength for good.
 void HoldStill(SimGame& simGame) {
@@ -46,6 +52,7 @@ void BM_ScreenCopy(benchmark::State& state) {
 BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_FourPlayerFrame(benchmark::State& state) {
+    SimGame* game = &GameAfter(state.range(0));
     for (auto _ : state) {
         HoldStill(*game);
         for (const auto& field : game->fields) {
@@ -56,11 +63,15 @@ void BM_FourPlayerFrame(benchmark::State& state) {
         SDL_SetClipRect(GameAssets::screen, nullptr);
     }
 }
-BENCHMARK(BM_FourPlayerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourPlayerFrame)
+    ->Arg(warmUpSeconds[0])
+    ->Arg(warmUpSeconds[1])
+    ->Unit(benchmark::kMicrosecond);
 
 // The same four steps on a one-pixel screen, every field in quadrant 4: the clip rectangle is
 // empty, so what is timed is the rules alone.
 void BM_FourPlayerRules(benchmark::State& state) {
+    SimGame* game = &GameAfter(state.range(0));
     SDL_Surface* realScreen = GameAssets::screen;
     SDL_Surface* blind = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0, 0, 0, 0);
     std::vector<int32_t> quadrants;
@@ -82,13 +93,18 @@ void BM_FourPlayerRules(benchmark::State& state) {
     }
     SDL_FreeSurface(blind);
 }
-BENCHMARK(BM_FourPlayerRules)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourPlayerRules)
+    ->Arg(warmUpSeconds[0])
+    ->Arg(warmUpSeconds[1])
+    ->Unit(benchmark::kMicrosecond);
 
 // Prints as usual and keeps each benchmark's processor time per iteration for the ratios: on a
 // shared machine it varies less than the wall-clock time.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> nanoseconds;
+
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -111,38 +127,46 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "four_player_frame: %s\n", error.c_str());
         return 1;
     }
-    SimGame simGame;
-    SimOptions options;
-    options.players = 4;
-    options.seed = 11;
-    StartSimGame(simGame, options);
-    while (!simGame.ended && simGame.result.gameMs < warmUpMs) {
-        PlaySimFrame(simGame);
+    for (int32_t i = 0; i < 2; ++i) {
+        SimOptions options;
+        options.players = 4;
+        options.seed = 11;
+        StartSimGame(games[i], options);
+        while (!games[i].ended && games[i].result.gameMs < warmUpSeconds[i] * 1000) {
+            PlaySimFrame(games[i]);
+        }
+        if (games[i].ended) {
+            std::fprintf(stderr, "four_player_frame: the warm-up game ended early\n");
+            return 1;
+        }
+        // No key is held while frames are timed.
+        std::memset(games[i].keyboard.keys, 0, sizeof games[i].keyboard.keys);
+        size_t blocks = 0;
+        for (const auto& field : games[i].fields) {
+            blocks += field->placedBlocks.size();
+        }
+        std::printf("after %d s of play the four fields hold %zu placed blocks\n", warmUpSeconds[i],
+                    blocks);
     }
-    if (simGame.ended) {
-        std::fprintf(stderr, "four_player_frame: the warm-up game ended early\n");
-        return 1;
-    }
-    game = &simGame;
-    size_t blocks = 0;
-    for (const auto& field : simGame.fields) {
-        blocks += field->placedBlocks.size();
-    }
-    std::printf("four fields holding %zu placed blocks after %d s of play\n", blocks,
-                warmUpMs / 1000);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double copy = reporter.nanoseconds["BM_ScreenCopy"];
-    const double frame = reporter.nanoseconds["BM_FourPlayerFrame"];
-    const double rules = reporter.nanoseconds["BM_FourPlayerRules"];
-    if (copy > 0.0 && frame > 0.0) {
-        std::printf("frame / screen copy (processor time): %.1f (aim: at most 15)\n", frame / copy);
-        std::printf("rules of four fields / frame: %.1f%% (aim: at most 5%%)\n",
-                    100.0 * rules / frame);
+    for (int32_t seconds : warmUpSeconds) {
+        const std::string suffix = "/" + std::to_string(seconds);
+        const double frame = reporter.nanoseconds["BM_FourPlayerFrame" + suffix];
+        const double rules = reporter.nanoseconds["BM_FourPlayerRules" + suffix];
+        if (copy > 0.0 && frame > 0.0) {
+            std::printf(
+                "after %d s: frame / screen copy (processor time) %.1f (aim: at most 15), "
+                "rules of four fields / frame %.1f%% (aim: at most 5%%)\n",
+                seconds, frame / copy, 100.0 * rules / frame);
+        }
     }
-    game = nullptr;
-    simGame.fields.clear();
+    for (SimGame& game : games) {
+        game.fields.clear();
+    }
+    GameAssets::keyState = nullptr;
     CloseSimAssets();
     benchmark::Shutdown();
     return 0;
