@@ -10,8 +10,8 @@ H=$(font_height)
 # The game's own pictures, music and font with the tall block as the whole block file.
 RUN="$WORK/run"
 mkdir -p "$RUN"
-for f in "$VORLITH_RUN_DIR"/*.s3m "$VORLITH_RUN_DIR"/*.it "$VORLITH_RUN_DIR"/*.ogg; do
-    ln -s "$f" "$RUN/"
+for f in india.s3m chick.it war.it victory.it menu.s3m mirn.ogg; do
+    [ -e "$VORLITH_RUN_DIR/$f" ] && ln -s "$VORLITH_RUN_DIR/$f" "$RUN/$f"
 done
 ln -s "$VORLITH_RUN_DIR/vorlith" "$RUN/vorlith"
 {
@@ -32,11 +32,11 @@ PIC=360x200+20+$((2 * H + 20))
 
 start_game "$RUN" -skiplogo
 sleep 1
-MENU=$(shot 01_main_menu)
+shot 01_main_menu
+MENU=$(at 01_main_menu)
 
 # Two players, two games, judged by score.
-tap Return Down Down Right Down Right Down
-shot 02_setup >/dev/null
+press 02_setup Return Down Down Right Down Right Down
 tap Return
 # Player 1 moves its first block aside, so only player 2's next block collides: player 2 wins.
 hold Left 1.5
@@ -50,7 +50,8 @@ note "game 1: player 2 won"
 # Nobody steers: both fields win in the same frame and the later player is shown as the winner.
 tap space
 sleep 1
-changed "$(shot 04_game2)" "$Q2" "$WINNER" "$PIC" || fail "game 2 did not start"
+shot 04_game2
+changed "$(at 04_game2)" "$Q2" "$WINNER" "$PIC" || fail "game 2 did not start"
 wait_for_region 05_end_game2 8 "$Q2" "$WINNER" "$PIC" || fail "game 2: no winner picture for player 2"
 same_region "$ARTIFACTS/05_end_game2.png" "$Q1" "$LOSER" "$PIC" || fail "game 2: no loser picture"
 note "game 2: player 2 shown as winner"
@@ -58,7 +59,8 @@ note "game 2: player 2 shown as winner"
 # Results by score: player 1 kept its landed block in game 1 (710 points), player 2 scored nothing.
 tap space
 sleep 0.5
-RESULTS=$(shot 06_results)
+shot 06_results
+RESULTS=$(at 06_results)
 same_region "$RESULTS" "$Q1" "$WINNER" "$PIC" || fail "results: player 1 should lead by score"
 same_region "$RESULTS" "$Q2" "$LOSER" "$PIC" || fail "results: player 2 should not lead"
 # The texts: ink where the pictures have none, the total score line of player 1 wider than player 2's.
@@ -85,7 +87,8 @@ note "results shown"
 
 tap space
 sleep 0.5
-same_region "$(shot 07_main_menu)" 800x600+0+0 "$MENU" || fail "not back in the main menu"
+shot 07_main_menu
+same_region "$(at 07_main_menu)" 800x600+0+0 "$MENU" || fail "not back in the main menu"
 close_window
 wait_game 5
 [ "$GAME_STATUS" = 0 ] || fail "closing the main menu gave status $GAME_STATUS"
