@@ -92,25 +92,26 @@ wait_game() {
 
 close_window() { timeout 10 "$XCLOSE" "$WIN" || fail "xclose failed"; }
 
-# One short press: shorter than the menus' 100 ms key delay, then a pause longer than it. On a busy
-# machine a frame can take longer than the press, and the game does not see it: see press.
+# One short press, then a pause longer than the menus' 100 ms key delay. The press is kept well
+# short of the delay, since on a busy machine the release can come late and a held key acts again;
+# a frame can then also take longer than the press, and the game does not see it: see press.
 tap() {
     for key in "$@"; do
-        timeout 10 xdotool keydown "$key" sleep 0.06 keyup "$key" || fail "xdotool $key"
+        timeout 10 xdotool keydown "$key" sleep 0.03 keyup "$key" || fail "xdotool $key"
         sleep 0.2
     done
 }
 
 # press NAME KEY...: taps whose effect shows on the screen. A tap that leaves the screen as it was
-# went unseen and is repeated (up to three times). The last screenshot is kept as NAME.
+# went unseen and is repeated (up to five times). The last screenshot is kept as NAME.
 press() {
     local name=$1 before="$WORK/before.png" key try
     shift
     [ -n "$LAST_SHOT" ] || shot "$name"
     for key in "$@"; do
         cp "$LAST_SHOT" "$before"
-        for try in 1 2 3 4; do
-            [ "$try" = 4 ] && fail "the game did not answer $key ($name)"
+        for try in 1 2 3 4 5 6; do
+            [ "$try" = 6 ] && fail "the game did not answer $key ($name)"
             tap "$key"
             shot "$name"
             cmp -s "$LAST_SHOT" "$before" || break
@@ -158,16 +159,28 @@ changed() {
 # same_region A GEOMETRY_A B [GEOMETRY_B]: the two regions show the same picture.
 same_region() { ! changed "$@"; }
 
-# wait_for_region NAME SECONDS GEOMETRY PICTURE [PICTURE_GEOMETRY]: screenshots until the screen's
-# region shows the picture's region; the last screenshot is kept as NAME.
-wait_for_region() {
-    local name=$1 seconds=$2
+# shows_picture SHOT X Y PICTURE: the 400 x 300 quadrant at X,Y of the screenshot shows the
+# picture where the picture is opaque (its translucent parts depend on what lay beneath).
+shows_picture() {
+    local bad
+    bad=$("$CONVERT" "${1}[400x300+$2+$3]" +repage -alpha off \( "$4" -alpha off \) \
+        -compose difference -composite -colorspace gray -threshold 5% \
+        \( "$4" -alpha extract -threshold 99% \) -compose multiply -composite \
+        -format '%[fx:mean*w*h]' info:)
+    is_less "$bad" "$(opaque_pixels "$4" | awk '{ print $1 / 100 + 1 }')"
+}
+
+opaque_pixels() { "$CONVERT" "$1" -alpha extract -threshold 99% -format '%[fx:mean*w*h]' info:; }
+
+# wait_for_picture NAME SECONDS X Y PICTURE: screenshots until the quadrant at X,Y shows the
+# picture; the last screenshot is kept as NAME.
+wait_for_picture() {
+    local name=$1 seconds=$2 end=$((SECONDS + $2))
     shift 2
-    local tries=$((seconds * 4))
-    for _ in $(seq "$tries"); do
+    while [ "$SECONDS" -le "$end" ]; do
         shot "$name"
-        same_region "$LAST_SHOT" "$@" && return 0
-        sleep 0.15
+        shows_picture "$LAST_SHOT" "$@" && return 0
+        sleep 0.2
     done
     return 1
 }
