@@ -41,7 +41,7 @@ fail() {
     exit 1
 }
 
-note() { echo "$E2E_NAME: $*"; }
+note() { echo "$E2E_NAME [${SECONDS}s]: $*"; }
 
 # A display of our own on a free number, 800x600 so that the game covers the whole root window.
 start_display() {
