@@ -2,6 +2,7 @@
 // decodes entries into fresh buffers. It never prints; every failure is a false or null result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,7 +18,8 @@ struct DatafileSource {
 
 // One directory entry, at most one per name across all opened archives.
 struct DatafileEntry {
-    char* name = nullptr;  // owned, NUL-terminated
+    char* name = nullptr;     // owned, NUL-terminated
+    uint16_t nameLength = 0;  // names are byte strings compared with their length
     uint32_t filterCode = 0;
     uint32_t size = 0;
     uint32_t offset = 0;
@@ -30,7 +32,7 @@ struct DatafileEntry {
 int32_t DatafileNameHash(const char* name, size_t length);
 
 class Datafile {
-public:
+  public:
     Datafile() = default;
     ~Datafile();
     Datafile(const Datafile&) = delete;
@@ -57,6 +59,6 @@ public:
     DatafileSource* sources = nullptr;
     DatafileEntry* entries = nullptr;
 
-private:
+  private:
     const DatafileEntry* Find(const char* name) const;
 };

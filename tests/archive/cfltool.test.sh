@@ -1,0 +1,113 @@
+#!/bin/bash
+# The archive tool from the outside: pack, list, extract and append round trips, byte-exact
+# output, and one-line errors with status 1.
+set -u
+tool="$VORLITH_RUN_DIR/cfltool"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Runs the tool expecting status 1, nothing on stdout and exactly one "cfltool: " line on stderr.
+expect_error() {
+  "$tool" "$@" >out.txt 2>err.txt
+  local status=$?
+  [ "$status" -eq 1 ] || fail "cfltool $* gave status $status"
+  [ ! -s out.txt ] || fail "cfltool $* wrote to stdout"
+  [ "$(wc -l <err.txt)" -eq 1 ] || fail "cfltool $* wrote $(wc -l <err.txt) lines to stderr"
+  grep -q '^cfltool: ' err.txt || fail "cfltool $* error is not prefixed: $(cat err.txt)"
+}
+
+expect_ok() {
+  "$tool" "$@" >out.txt 2>err.txt || fail "cfltool $* failed: $(cat err.txt)"
+  [ ! -s err.txt ] || fail "cfltool $* wrote to stderr: $(cat err.txt)"
+}
+
+# The one-entry archive "a" = "abc", all with filter code 0.
+printf 'CFL3\023\0\0\0\017\0\0\0\003\0\0\0abc\0\0\0\0\017\0\0\0\003\0\0\0\014\0\0\0\0\0\0\0\001\0a' \
+  >expected.cfl
+mkdir -p src
+printf 'abc' >src/a
+expect_ok pack packed.cfl src/a
+cmp -s packed.cfl expected.cfl || fail "pack did not write the 42-byte archive"
+
+# Same inputs, same bytes.
+head -c 3000 /dev/urandom >src/noise.bin
+printf 'line one\nline two\n' >src/blocks.txt
+expect_ok pack one.cfl src/noise.bin src/blocks.txt src/a
+expect_ok pack two.cfl src/noise.bin src/blocks.txt src/a
+cmp -s one.cfl two.cfl || fail "pack is not deterministic"
+
+expect_ok list one.cfl
+printf 'name\tsize\tstored\toffset\tfilters\nnoise.bin\t3000\t3000\t12\tNone\nblocks.txt\t18\t18\t3016\tNone\na\t3\t3\t3038\tNone\n' \
+  >listing.txt
+cmp -s out.txt listing.txt || fail "list gave: $(cat out.txt)"
+
+# Extract to the entry's own name and to a given path.
+mkdir -p outdir && (cd outdir && "$tool" extract ../one.cfl noise.bin) || fail "extract to the entry's name"
+cmp -s outdir/noise.bin src/noise.bin || fail "extracted noise.bin differs"
+expect_ok extract one.cfl blocks.txt copy.txt
+cmp -s copy.txt src/blocks.txt || fail "extracted blocks.txt differs"
+
+# Delta8 as the pre-filter, given in hex and in decimal.
+for code in 0x10000 65536 0x1FFFF; do
+  expect_ok pack --filter "$code" delta.cfl src/noise.bin src/a
+  expect_ok list delta.cfl
+  grep -q $'^a\t3\t3\t3016\tNone+Delta8$' out.txt || fail "--filter $code listed: $(cat out.txt)"
+  expect_ok extract delta.cfl noise.bin noise.out
+  cmp -s noise.out src/noise.bin || fail "--filter $code did not round-trip"
+done
+
+# Append to a host file: the archive is found through the trailer.
+printf 'host program' >host
+expect_ok append host expected.cfl
+[ "$(stat -c %s host)" -eq $((12 + 42 + 8)) ] || fail "append wrote $(stat -c %s host) bytes"
+[ "$(tail -c 8 host | od -An -tx1 | tr -d ' \n')" = "320000003343464c" ] || fail "bad trailer"
+expect_ok list host
+grep -q $'^a\t3\t3\t24\tNone$' out.txt || fail "appended archive listed: $(cat out.txt)"
+expect_ok extract host a from_host
+[ "$(cat from_host)" = "abc" ] || fail "extract from the host gave $(cat from_host)"
+
+# An entry whose name would leave the current directory is only written to a given path.
+printf 'CFL3\023\0\0\0\022\0\0\0\003\0\0\0abc\0\0\0\0\022\0\0\0\003\0\0\0\014\0\0\0\0\0\0\0\004\0../x' \
+  >evil.cfl
+mkdir -p inner
+(cd inner && "$tool" extract ../evil.cfl ../x >/dev/null 2>&1) && fail "extract wrote ../x"
+[ ! -e x ] || fail "a file escaped the working directory"
+expect_ok extract evil.cfl ../x safe_name
+[ "$(cat safe_name)" = "abc" ] || fail "extract with an output path"
+
+# Errors.
+"$tool" >out.txt 2>err.txt && fail "no arguments succeeded"
+grep -q '^usage: cfltool pack' err.txt || fail "no usage text without arguments"
+expect_error frobnicate
+expect_error pack
+expect_error pack only.cfl
+expect_error pack --filter
+expect_error pack --filter 0x42 bad.cfl src/a
+expect_error pack --filter bogus bad.cfl src/a
+expect_error pack --filter 0x100000000 bad.cfl src/a
+expect_error pack bad.cfl src/missing
+expect_error pack bad.cfl src/a src/a
+expect_error pack no_such_dir/out.cfl src/a
+expect_error list
+expect_error list missing.cfl
+expect_error list src/blocks.txt
+expect_error extract one.cfl absent
+expect_error extract one.cfl ../a
+expect_error extract one.cfl sub/a
+expect_error extract one.cfl ..
+expect_error extract missing.cfl a
+expect_error extract one.cfl a no_such_dir/a
+expect_error append host src/blocks.txt
+expect_error append missing_host expected.cfl
+expect_error append host missing.cfl
+[ ! -e bad.cfl ] || fail "a failed pack left bad.cfl behind"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "cfltool: all checks passed"

@@ -1,0 +1,194 @@
+// The archive tool's commands, built on the game's own archive reader and writer.
+#include "cfltool_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/archive_writer.h"
+#include "archive/byte_order.h"
+#include "archive/chunk_pipeline.h"
+#include "archive/datafile.h"
+#include "archive/resource_filter.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "cfltool: %s\n", message.c_str());
+    return 1;
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (file == nullptr) {
+        return false;
+    }
+    bytes->clear();
+    uint8_t buffer[65536];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        bytes->insert(bytes->end(), buffer, buffer + count);
+    }
+    return std::ferror(file.get()) == 0;
+}
+
+bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t length) {
+    File file(std::fopen(path.c_str(), "wb"));
+    return file != nullptr &&
+           (length == 0 || std::fwrite(bytes, 1, length, file.get()) == length) &&
+           std::fflush(file.get()) == 0;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the filter code can pack anything: every filter it names is registered.
+bool CanPack(uint32_t filterCode) {
+    Chunk* chunk = PackChunk(nullptr, 0, filterCode);
+    DeleteChunk(chunk);
+    return chunk != nullptr;
+}
+
+std::string FilterNames(uint32_t filterCode) {
+    std::string names = FilterName(filterCode & kCompressorMask);
+    if ((filterCode & kPreFilterMask) != 0) {
+        names += std::string("+") + FilterName(filterCode & kPreFilterMask);
+    }
+    if ((filterCode & kPostFilterMask) != 0) {
+        names += std::string("+") + FilterName(filterCode & kPostFilterMask);
+    }
+    return names;
+}
+
+// The stored length of the chunk at an absolute position, or -1 when it cannot be read.
+int64_t StoredLength(FILE* file, int32_t position) {
+    uint8_t bytes[4];
+    if (std::fseek(file, position, SEEK_SET) != 0 || std::fread(bytes, 1, 4, file) != 4) {
+        return -1;
+    }
+    return ReadLE32(bytes);
+}
+
+// A name the entry can be written under in the current directory without leaving it.
+bool IsSafeFileName(const std::string& name) {
+    return !name.empty() && name != "." && name.find('/') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+int PackArchive(const std::string& out, const std::vector<std::string>& files,
+                uint32_t filterCode) {
+    if (!CanPack(filterCode)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", filterCode);
+        return Fail(std::string("filter code ") + code + " names a filter that is not registered");
+    }
+    std::vector<ArchiveInput> inputs;
+    std::set<std::string> names;
+    for (const std::string& path : files) {
+        ArchiveInput input;
+        input.name = BaseName(path);
+        if (input.name.empty() || input.name.size() > UINT16_MAX) {
+            return Fail("cannot name an entry after " + path);
+        }
+        if (!names.insert(input.name).second) {
+            return Fail("two files would both be entry " + input.name);
+        }
+        if (!ReadWholeFile(path, &input.bytes)) {
+            return Fail("cannot read " + path);
+        }
+        inputs.push_back(std::move(input));
+    }
+    File file(std::fopen(out.c_str(), "wb"));
+    if (file == nullptr) {
+        return Fail("cannot write " + out);
+    }
+    if (!WriteArchive(file.get(), inputs, filterCode)) {
+        file.reset();
+        std::remove(out.c_str());
+        return Fail("cannot write " + out + " (too large, or the disk is full)");
+    }
+    return 0;
+}
+
+int ListArchive(const std::string& archive) {
+    Datafile datafile;
+    File file(std::fopen(archive.c_str(), "rb"));
+    if (file == nullptr || !datafile.Open(archive.c_str(), 0)) {
+        return Fail("cannot open archive " + archive);
+    }
+    // The entries list is newest first; show them in directory order.
+    std::vector<const DatafileEntry*> entries;
+    for (const DatafileEntry* entry = datafile.entries; entry != nullptr; entry = entry->next) {
+        entries.insert(entries.begin(), entry);
+    }
+    std::printf("name\tsize\tstored\toffset\tfilters\n");
+    for (const DatafileEntry* entry : entries) {
+        const int32_t offset = datafile.EntryOffset(entry->name);
+        const int64_t stored = StoredLength(file.get(), offset);
+        std::printf("%s\t%u\t%s\t%d\t%s\n", entry->name, entry->size,
+                    stored >= 0 ? std::to_string(stored).c_str() : "?", offset,
+                    FilterNames(entry->filterCode).c_str());
+    }
+    return 0;
+}
+
+int ExtractEntry(const std::string& archive, const std::string& name, const std::string& out) {
+    // Without an output path the entry's own name becomes one, so it must stay a plain file name.
+    if (out.empty() && !IsSafeFileName(name)) {
+        return Fail("entry name " + name + " is not a plain file name; give an output path");
+    }
+    Datafile datafile;
+    if (!datafile.Open(archive.c_str(), 0)) {
+        return Fail("cannot open archive " + archive);
+    }
+    uint32_t size = 0;
+    std::unique_ptr<uint8_t[]> data(datafile.Load(name.c_str(), &size));
+    if (data == nullptr) {
+        return Fail(datafile.Exists(name.c_str()) ? "entry " + name + " does not decode"
+                                                  : "no entry " + name + " in " + archive);
+    }
+    const std::string path = out.empty() ? name : out;
+    if (!WriteWholeFile(path, data.get(), size)) {
+        return Fail("cannot write " + path);
+    }
+    return 0;
+}
+
+int AppendArchive(const std::string& host, const std::string& archive) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(archive, &bytes)) {
+        return Fail("cannot read " + archive);
+    }
+    if (bytes.size() < 4 || std::string(bytes.begin(), bytes.begin() + 4) != "CFL3") {
+        return Fail(archive + " is not an archive");
+    }
+    File file(std::fopen(host.c_str(), "r+b"));
+    if (file == nullptr || std::fseek(file.get(), 0, SEEK_END) != 0) {
+        return Fail("cannot open " + host + " for appending");
+    }
+    // The reader's file positions are signed 32-bit, so the whole file must stay below 2 GiB.
+    const long hostLength = std::ftell(file.get());
+    if (hostLength < 0 || uint64_t(hostLength) + bytes.size() + 8 > INT32_MAX) {
+        return Fail(host + " would grow too large for an archive");
+    }
+    uint8_t trailer[8];
+    WriteLE32(trailer, static_cast<uint32_t>(bytes.size() + 8));
+    std::copy_n("3CFL", 4, trailer + 4);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+        std::fwrite(trailer, 1, 8, file.get()) != 8 || std::fflush(file.get()) != 0) {
+        return Fail("cannot write " + host);
+    }
+    return 0;
+}
