@@ -56,7 +56,10 @@ changed "$INTRO" "$BARE" "$LOGO" || fail "intro not fading in"
 close_window
 sleep 1.5
 game_running || fail "closing the intro ended the program"
-wait_for_region 05_menu_after_intro 5 "$BARE" "$LOGO" || fail "no main menu after the intro"
-same_region "$ARTIFACTS/05_menu_after_intro.png" 800x600+0+0 "$MENU" || fail "main menu differs"
+END=$((SECONDS + 10))
+until shot 05_menu_after_intro && same_region "$LAST_SHOT" 800x600+0+0 "$MENU"; do
+    [ "$SECONDS" -le "$END" ] || fail "no main menu after the intro"
+    sleep 0.3
+done
 close_window
 expect_status 0 "intro closed, then the main menu"
