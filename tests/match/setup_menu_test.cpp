@@ -6,7 +6,6 @@
 #include <array>
 #include <initializer_list>
 
-
 namespace {
 
 struct Keys {
