@@ -119,6 +119,12 @@ press() {
     done
 }
 
+# Return on the set-up menu's "Start game": held long enough to be seen however slow the frames;
+# once the match runs, the key does nothing.
+start_match() {
+    timeout 10 xdotool keydown Return sleep 0.3 keyup Return || fail "xdotool Return"
+}
+
 # hold KEY SECONDS [KEY2]: keeps one or two keys down together.
 hold() {
     local key=$1 seconds=$2 other=${3:-}

@@ -71,8 +71,8 @@ note "set-up menu answered every key"
 
 # A two-player game of one game. The game runs on while the test waits, so the pictures taken
 # now are checked after the program has ended.
-tap Return
-sleep 0.5
+start_match
+sleep 0.3
 game_running || fail "game ended at the start of the match"
 hold Left 3 d
 shot 18_playing
