@@ -119,10 +119,10 @@ press() {
     done
 }
 
-# Return on the set-up menu's "Start game": held long enough to be seen however slow the frames;
-# once the match runs, the key does nothing.
-start_match() {
-    timeout 10 xdotool keydown Return sleep 0.3 keyup Return || fail "xdotool Return"
+# long_press KEY: a press held long enough to be seen however slow the frames, for a key whose first
+# action leaves the screen (Return on "Start game" or "Quit"), so that it cannot act twice.
+long_press() {
+    timeout 10 xdotool keydown "$1" sleep 0.3 keyup "$1" || fail "xdotool $1"
 }
 
 # hold KEY SECONDS [KEY2]: keeps one or two keys down together.

@@ -71,13 +71,13 @@ note "set-up menu answered every key"
 
 # A two-player game of one game. The game runs on while the test waits, so the pictures taken
 # now are checked after the program has ended.
-start_match
+long_press Return
 sleep 0.3
 game_running || fail "game ended at the start of the match"
-hold Left 3 d
+hold Left 2 d
 shot 18_playing
 PLAY=$(at 18_playing)
-hold Right 1.5 a
+hold Right 1 a
 shot 19_playing_later
 LATER=$(at 19_playing_later)
 # Escape ends the game without a winner and the match returns to the main menu.
@@ -85,8 +85,10 @@ tap Escape
 sleep 0.5
 shot 20_back_in_main_menu
 BACK=$(at 20_back_in_main_menu)
-press 21_quit_line Down Down Down
-tap Return
+# Held Down stops on "Quit": the highlight does not wrap.
+hold Down 0.6
+shot 21_quit_line
+long_press Return
 wait_game 5
 [ "$GAME_STATUS" = 0 ] || fail "Quit ended with status $GAME_STATUS"
 note "Quit: status 0"
@@ -102,3 +104,5 @@ same_region "$LATER" 800x300+0+300 "$LOGO" || fail "lower half is not the backdr
 note "two fields played"
 same_region "$BACK" 800x600+0+0 "$MENU" || fail "Escape did not lead back to the main menu"
 note "Escape led back to the main menu"
+is_less "$(mean_of "$(at 21_quit_line)" 300 400 200 $((H / 2)))" "$(mean_of "$MENU" 300 400 200 $((H / 2)))" ||
+    fail "held Down did not stop on Quit"
