@@ -34,6 +34,10 @@ struct Block {
     std::string imageName;
     SDL_Surface* image = nullptr;
     std::vector<SDL_Surface*> damageImages;
+    // Memo of one load evaluation: the evaluation that last computed this block's transmitted load
+    // and that load. Read and written only inside TransmittedLoad and Pressure.
+    mutable uint64_t loadEvaluation = 0;
+    mutable float evaluatedLoad = 0.0f;
 
     // A live copy of prototype prototypeIndex (-1: random) whose lowest grid row is bottomRow - 1,
     // centred on column 30.
@@ -46,5 +50,7 @@ struct Block {
     float TransmittedLoad() const;
     float Pressure() const;
     bool TakeOverloadBegan();
+    // The picture Draw shows: image, or the damage picture for the strength lost so far.
+    SDL_Surface* CurrentImage() const;
     void Draw(SDL_Surface* target, int32_t originX, int32_t originY) const;
 };

@@ -6,7 +6,8 @@
 
 using ClockSource = uint32_t (*)();
 
-// Milliseconds of the current clock source (the system's monotonic clock unless a test installed one).
+// Milliseconds of the current clock source (the system's monotonic clock unless a test installed
+// one).
 uint32_t timeGetTime();
 
 // Installs a clock source; null restores the system clock.

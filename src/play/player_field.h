@@ -53,6 +53,10 @@ struct PlayerField {
     // Blocks that broke and left placedBlocks: other blocks' resting lists may still name them, so
     // they live until the next reset.
     std::vector<std::unique_ptr<Block>> brokenBlocks;
+    // The landed and cracked flags of the latest step: they decide whether the hit and the breaking
+    // sound play, and stay readable when audio is off. A step that ends the game clears both.
+    bool stepLanded = false;
+    bool stepCracked = false;
 
     PlayerField(int32_t quadrant, int32_t controlSet);
 
@@ -62,4 +66,7 @@ struct PlayerField {
     void RemoveBrokenBlocks();
     void ReadControls();
     bool Step(int32_t elapsedMs);
+    // Moves the falling block one column (-1 left, +1 right) unless a placed block or the field's
+    // edge is in the way; a move arms moveDelay.
+    void TrySideways(int32_t direction);
 };

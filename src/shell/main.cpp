@@ -1,4 +1,6 @@
 // The program entry: start-up, the screens, shutdown.
 #include "shell/startup.h"
 
-int main(int argc, char** argv) { return RunGame(argc, argv); }
+int main(int argc, char** argv) {
+    return RunGame(argc, argv);
+}

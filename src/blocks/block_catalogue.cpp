@@ -1,0 +1,21 @@
+// Reading the block file and the graphics set from the archive at start-up.
+#include "blocks/block_catalogue.h"
+
+#include "archive/datafile.h"
+#include "blocks/block_catalogue_build.h"
+#include "shell/datafile_loaders.h"
+#include "shell/game_assets.h"
+
+bool LoadBlockCatalogue() {
+    const char* const blockFileName = "blocks.txt";
+    uint8_t* bytes =
+        GameAssets::datafile != nullptr ? GameAssets::datafile->Load(blockFileName) : nullptr;
+    if (bytes == nullptr) {
+        SDL_SetError("File (blocks.txt) not found!");
+        return false;
+    }
+    const std::vector<BlockFileLine> lines =
+        SplitBlockFileLines(bytes, GameAssets::datafile->Size(blockFileName));
+    delete[] bytes;
+    return BuildBlockCatalogue(lines, LoadDatafileImage);
+}

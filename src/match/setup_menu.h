@@ -1,0 +1,34 @@
+// The set-up menu's choices and its key rules, kept apart from the screen loop so that they depend
+// only on the menu, the key array and the elapsed time.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "match/match_setup.h"
+#include "shell/game_assets.h"
+
+constexpr int32_t setupMenuLines = 6;
+
+struct MatchSetupMenu {
+    int32_t selectedLine = 1;  // 1 Players, 2 Theme, 3 Games, 4 Win by, 5 Start game, 6 Back
+    int32_t numPlayers = 2;
+    ThemeChoice themeChoice = 0;
+    int32_t gameCount = 1;
+    WinBy winBy = WinBy::Wins;
+    int32_t menuKeyDelay = 0;
+};
+
+enum class SetupMenuAction { None, StartMatch, Back };
+
+// One frame of key handling: counts the key delay down by elapsedMs and, once it has run out, lets
+// every held menu key act in order, each seeing what the ones before it did.
+SetupMenuAction UpdateMatchSetupMenu(MatchSetupMenu& menu, const Uint8* keys, int32_t elapsedMs);
+
+// The text of line 1..6, with "> " in front of the selected one.
+std::string SetupMenuLineText(const MatchSetupMenu& menu, int32_t line);
+
+// The theme a game is played with: a fresh rand() draw for "random", else the chosen theme.
+ThemeIndex ThemeForGame(ThemeChoice choice);

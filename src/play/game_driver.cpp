@@ -1,0 +1,117 @@
+// One game of a match: resets the fields, plays the theme, steps and shows every field once per
+// frame until a field wins or the players abort, then shows the end screen until a key is pressed.
+#include "play/game_driver.h"
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "play/field_drawing.h"
+#include "play/player_field.h"
+
+namespace {
+
+void SetClip(int32_t x, int32_t y, int32_t width, int32_t height) {
+    SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
+                  static_cast<Uint16>(height)};
+    SDL_SetClipRect(GameAssets::screen, &rect);
+}
+
+// The frame loop. Returns the index of the winning field, or -1 when the game was aborted.
+int32_t PlayFrames() {
+    bool ended = false;
+    int32_t winner = -1;
+    GameAssets::framePrev = timeGetTime();
+    while (!ended) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                ended = true;
+            }
+        }
+        GameAssets::frameNow = timeGetTime();
+        if (static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev) < 0) {
+            GameAssets::framePrev = GameAssets::frameNow;
+        }
+        SDL_PumpEvents();
+        GameAssets::keyState = SDL_GetKeyState(nullptr);
+        if (GameAssets::keyState[SDLK_ESCAPE]) {
+            ended = true;
+        }
+        const auto elapsedMs = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
+        for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+            PlayerField& field = *GameAssets::players[j];
+            field.ReadControls();
+            if (!field.Step(elapsedMs)) {
+                ended = true;
+                winner = static_cast<int32_t>(j);
+            }
+        }
+        SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+        SetClip(0, 0, 800, 600);
+        GameAssets::framePrev = GameAssets::frameNow;
+    }
+    return winner;
+}
+
+// Winner and loser pictures over the quadrants, the prompt, the victory music; waits for a key.
+void ShowEndScreen(int32_t winner) {
+    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+        PlayerField& field = *GameAssets::players[j];
+        field.totalScore += field.score;
+        const int32_t x = j % 2 == 0 ? 0 : 400;
+        const int32_t y = j < 2 ? 0 : 300;
+        SetClip(x, y, 400, 300);
+        SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_Surface* picture =
+            static_cast<int32_t>(j) == winner ? GameAssets::winnerImage : GameAssets::loserImage;
+        SDL_UpperBlit(picture, nullptr, GameAssets::screen, &to);
+    }
+    SetClip(0, 0, 800, 600);
+    char prompt[] = "Press any key to continue...";
+    if (GameAssets::font != nullptr) {
+        const SDL_Rect size = sge_BF_TextSize(GameAssets::font, prompt);
+        sge_BF_textout(GameAssets::screen, GameAssets::font, prompt,
+                       static_cast<Sint16>(400 - size.w / 2),
+                       static_cast<Sint16>(300 - size.h / 2));
+    }
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    if (GameAssets::audioEnabled) {
+        Mix_PlayMusic(GameAssets::victoryMusic, -1);
+    }
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_KEYDOWN) {
+                return;
+            }
+            if (event.type == SDL_QUIT) {
+                exit(0);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool PlayGame(ThemeIndex theme) {
+    for (auto& field : GameAssets::players) {
+        field->ResetForGame();
+        field->terrainP1 = GameAssets::terrainP1[theme];
+        field->terrainP2 = GameAssets::terrainP2[theme];
+    }
+    // The far layer is opaque: blitted without per-pixel alpha it looks the same and costs less.
+    DropAlphaIfOpaque(GameAssets::terrainP2[theme]);
+    if (GameAssets::audioEnabled) {
+        Mix_PlayMusic(GameAssets::themeMusic[theme], -1);
+    }
+    const int32_t winner = PlayFrames();
+    if (GameAssets::audioEnabled) {
+        Mix_FadeOutChannel(-1, 0);
+        Mix_FadeOutMusic(0);
+    }
+    if (winner == -1) {
+        return true;
+    }
+    ShowEndScreen(winner);
+    return false;
+}

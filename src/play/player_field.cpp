@@ -1,0 +1,81 @@
+// A player's field for a match: construction, the resets between games and matches, the pile's
+// score, the removal of broken blocks, and the break effect's placement and timing.
+#include "play/player_field.h"
+
+#include <algorithm>
+
+#include "shell/game_assets.h"
+
+QuadrantOrigin QuadrantOriginOf(int32_t quadrant) {
+    switch (quadrant) {
+        case 2:
+            return {400, 0};
+        case 3:
+            return {0, 300};
+        case 4:
+            return {400, 300};
+        default:
+            return {0, 0};
+    }
+}
+
+void BreakEffect::Start(const Block& block) {
+    // Every shu frame is centred by the first one's size; without frames the corner is the centre.
+    const SDL_Surface* first = GameAssets::shuFrames.empty() ? nullptr : GameAssets::shuFrames[0];
+    const int32_t firstWidth = first != nullptr ? first->w : 0;
+    const int32_t firstHeight = first != nullptr ? first->h : 0;
+    x = cellSize * block.column + static_cast<int32_t>(block.width * 0.5 * cellSize) -
+        firstWidth / 2;
+    y = cellSize * block.row + static_cast<int32_t>(block.height * 0.5 * cellSize) -
+        firstHeight / 2;
+    remainingMs = breakEffectMs;
+    active = true;
+}
+
+void BreakEffect::Tick(int32_t elapsedMs) {
+    if (!active) {
+        return;
+    }
+    remainingMs -= elapsedMs;
+    if (remainingMs <= 0) {
+        active = false;
+    }
+}
+
+PlayerField::PlayerField(int32_t quadrant, int32_t controlSet)
+    : quadrant(quadrant), controlSet(controlSet) {}
+
+void PlayerField::ResetForGame() {
+    fallingBlock.reset();
+    placedBlocks.clear();
+    brokenBlocks.clear();
+    breakEffects.clear();
+    spawnRow = fieldRows - 12;
+    moveDelay = 0;
+    fallTimer = fallIntervalMs;
+    score = 0;
+}
+
+void PlayerField::ResetForMatch() {
+    ResetForGame();
+    totalScore = 0;
+    wins = 0;
+}
+
+int32_t PlayerField::PileScore() const {
+    int32_t sum = 0;
+    for (const auto& block : placedBlocks) {
+        if (block->alive) {
+            sum += 10 + 10 * (fieldRows - block->row);
+        }
+    }
+    return sum;
+}
+
+void PlayerField::RemoveBrokenBlocks() {
+    // Broken blocks move to brokenBlocks: resting lists of the pile may still name them.
+    auto firstBroken = std::stable_partition(placedBlocks.begin(), placedBlocks.end(),
+                                             [](const auto& block) { return block->alive; });
+    std::move(firstBroken, placedBlocks.end(), std::back_inserter(brokenBlocks));
+    placedBlocks.erase(firstBroken, placedBlocks.end());
+}

@@ -1,0 +1,52 @@
+// Parsing of the two command-line switches.
+#include "shell/command_line.h"
+
+#include <cctype>
+#include <climits>
+
+bool ReadDecimalInt(const char* text, int* value) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (std::isspace(*p)) {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    // Accumulate beyond int's range without overflow, so that an out-of-range number is refused
+    // rather than undefined.
+    long long magnitude = 0;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    for (; std::isdigit(*p); ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > limit) {
+            return false;
+        }
+    }
+    *value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-players") {
+            if (i + 1 >= args.size()) {
+                result.valid = false;
+                return result;
+            }
+            ++i;
+            if (!ReadDecimalInt(args[i].c_str(), &result.numPlayers)) {
+                result.valid = false;
+                return result;
+            }
+        } else if (args[i] == "-skiplogo") {
+            result.showIntro = false;
+        }
+    }
+    if (result.numPlayers < 2 || result.numPlayers > 4) {
+        result.valid = false;
+    }
+    return result;
+}

@@ -1,0 +1,161 @@
+// Start-up and shutdown: the command line, SDL and the window, the archive, the font, audio, the
+// block catalogue and graphics set, then the intro and the main menu. Every fatal failure writes
+// its one line and ends the process with status 1; the exit handlers close the mixer (when it
+// opened) and then SDL on every path.
+#include "shell/startup.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <sge.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "archive/datafile.h"
+#include "blocks/block_catalogue.h"
+#include "platform/clock.h"
+#include "screens/intro.h"
+#include "shell/command_line.h"
+#include "shell/datafile_loaders.h"
+#include "shell/game_assets.h"
+#include "shell/main_menu.h"
+
+namespace {
+
+// Writes one start-up message and ends the process; exit runs the registered handlers.
+[[noreturn]] void Fail(FILE* stream, const char* format, const char* text = nullptr) {
+    std::fprintf(stream, format, text);
+    std::fflush(stream);
+    std::exit(1);
+}
+
+void OpenWindow() {
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+        Fail(stderr, "Couldn't initialize SDL: %s.\n", SDL_GetError());
+    }
+    std::atexit(SDL_Quit);
+    SDL_WM_SetCaption("Vorlith", nullptr);
+    SDL_ShowCursor(0);
+    GameAssets::screen = SDL_SetVideoMode(800, 600, 32, SDL_FULLSCREEN);
+    if (GameAssets::screen == nullptr) {
+        Fail(stderr, "Couldn't set video mode (800x600x32bits): %s.\n", SDL_GetError());
+    }
+    SDL_ShowCursor(0);
+    SDL_EnableUNICODE(1);
+    SDL_EnableKeyRepeat(500, 30);
+    sge_Update_OFF();
+}
+
+void OpenArchiveAndFont() {
+    GameAssets::datafile = new (std::nothrow) Datafile();
+    if (GameAssets::datafile == nullptr) {
+        Fail(stdout, "Couldn't create datafile object.\n");
+    }
+    if (!GameAssets::datafile->Open("data.cfl", 0)) {
+        Fail(stdout, "Couldn't load datafile (data.cfl).\n");
+    }
+    SDL_Surface* picture = LoadDatafileImage("font.png");
+    if (picture == nullptr) {
+        Fail(stdout, "Coulnd't load font (font.png): %s.\n", SDL_GetError());
+    }
+    GameAssets::font = sge_BF_CreateFont(picture, SGE_BFTRANSP | SGE_BFSFONT);
+    if (GameAssets::font == nullptr) {
+        Fail(stdout, "Coulnd't create font (font.png): %s.\n", SDL_GetError());
+    }
+    SDL_FreeSurface(picture);
+}
+
+void LoadMusic(const char* file, Mix_Music** music) {
+    *music = Mix_LoadMUS(file);
+    if (*music == nullptr) {
+        std::printf("Couldn't load music (%s), audio disabled.\n", file);
+        GameAssets::audioEnabled = false;
+    }
+}
+
+void LoadSound(const char* name, Mix_Chunk** sound) {
+    *sound = LoadDatafileSound(name);
+    if (*sound == nullptr) {
+        std::printf("Couldn't load sound effect (%s), audio disabled.\n", name);
+        GameAssets::audioEnabled = false;
+        return;
+    }
+    Mix_VolumeChunk(*sound, 96);
+}
+
+// Audio is optional: any failure here turns it off and start-up goes on.
+void OpenAudio() {
+    GameAssets::audioEnabled = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096) < 0) {
+        std::printf("Couldn't initialize audio: %s.\n", SDL_GetError());
+        GameAssets::audioEnabled = false;
+        return;
+    }
+    std::atexit(Mix_CloseAudio);
+    LoadMusic("india.s3m", &GameAssets::themeMusic[0]);
+    LoadMusic("chick.it", &GameAssets::themeMusic[1]);
+    LoadMusic("war.it", &GameAssets::themeMusic[2]);
+    LoadMusic("victory.it", &GameAssets::victoryMusic);
+    LoadMusic("menu.s3m", &GameAssets::menuMusic);
+    LoadSound("hit.wav", &GameAssets::hitSound);
+    LoadSound("breaking.wav", &GameAssets::breakingSound);
+}
+
+void LoadBlocks() {
+    if (!LoadBlockCatalogue()) {
+        Fail(stderr, "Couldn't load block prototypes: %s.\n", SDL_GetError());
+    }
+    // Spawning picks from the catalogue, so a block file without blocks cannot be played.
+    if (GameAssets::blockCatalogue.empty()) {
+        SDL_SetError("the block file holds no blocks");
+        Fail(stderr, "Couldn't load block prototypes: %s.\n", SDL_GetError());
+    }
+}
+
+[[noreturn]] void ShutDown() {
+    EmptyBlockCatalogue();
+    if (GameAssets::audioEnabled) {
+        for (Mix_Music*& music : GameAssets::themeMusic) {
+            Mix_FreeMusic(music);
+            music = nullptr;
+        }
+        Mix_FreeMusic(GameAssets::victoryMusic);
+        Mix_FreeMusic(GameAssets::menuMusic);
+        GameAssets::victoryMusic = nullptr;
+        GameAssets::menuMusic = nullptr;
+    }
+    GameAssets::datafile->Close();
+    delete GameAssets::datafile;
+    GameAssets::datafile = nullptr;
+    sge_BF_CloseFont(GameAssets::font);
+    GameAssets::font = nullptr;
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv) {
+    const CommandLine commandLine =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine.valid) {
+        Fail(stderr, "Possible parameters: -players [n] and -skiplogo\n");
+    }
+    GameAssets::numPlayers = commandLine.numPlayers;
+    GameAssets::showIntro = commandLine.showIntro;
+
+    OpenWindow();
+    OpenArchiveAndFont();
+    OpenAudio();
+    std::fflush(stdout);
+    std::srand(timeGetTime());
+    LoadBlocks();
+    if (GameAssets::showIntro) {
+        RunIntro();
+    }
+    RunMainMenu();
+    ShutDown();
+}

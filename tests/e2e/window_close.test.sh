@@ -1,0 +1,58 @@
+# Closing the window on each screen: the main menu ends with status 0, the set-up menu and the
+# credits with status 1, and the intro only ends itself: the program goes on to the main menu.
+. "$(dirname "$0")/e2e_lib.sh"
+
+start_display
+gather_entries
+LOGO="$ENTRIES/logo.png"
+# Where the main menu shows nothing but its backdrop.
+BARE=200x120+0+470
+
+expect_status() {
+    local want=$1 what=$2
+    wait_game 5
+    [ "$GAME_STATUS" = "$want" ] || fail "$what: status $GAME_STATUS, expected $want"
+    note "$what: status $GAME_STATUS"
+}
+
+# Main menu.
+start_game "$VORLITH_RUN_DIR" -skiplogo
+sleep 1
+MENU=$(shot 01_main_menu)
+same_region "$MENU" "$BARE" "$LOGO" || fail "main menu not shown"
+close_window
+expect_status 0 "closed in the main menu"
+
+# Set-up menu.
+start_game "$VORLITH_RUN_DIR" -skiplogo
+sleep 1
+tap Return
+same_region "$(shot 02_setup_menu)" 400x600+400+0 "$LOGO" || fail "set-up menu not shown"
+close_window
+expect_status 1 "closed in the set-up menu"
+
+# Credits: the backdrop dimmed to about half, the text rising from the bottom.
+start_game "$VORLITH_RUN_DIR" -skiplogo
+sleep 1
+tap Down Down Return
+sleep 3
+CREDITS=$(shot 03_credits)
+"$CONVERT" "$LOGO" -alpha off -evaluate multiply 0.5 "$WORK/dimmed.png"
+# About 3 s at 50 pixels a second: the first lines have risen into the lower half, above them nothing.
+same_region "$CREDITS" 800x300+0+0 "$WORK/dimmed.png" || fail "credits backdrop not dimmed"
+changed "$CREDITS" 200x200+300+400 "$WORK/dimmed.png" || fail "no credits text rising"
+close_window
+expect_status 1 "closed in the credits"
+
+# Intro: closing it leads to the main menu, which a second close ends with status 0.
+start_game "$VORLITH_RUN_DIR"
+sleep 1.5
+INTRO=$(shot 04_intro)
+changed "$INTRO" "$BARE" "$LOGO" || fail "intro not fading in"
+close_window
+sleep 1.5
+game_running || fail "closing the intro ended the program"
+wait_for_region 05_menu_after_intro 5 "$BARE" "$LOGO" || fail "no main menu after the intro"
+same_region "$ARTIFACTS/05_menu_after_intro.png" 800x600+0+0 "$MENU" || fail "main menu differs"
+close_window
+expect_status 0 "intro closed, then the main menu"

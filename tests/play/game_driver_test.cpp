@@ -1,0 +1,143 @@
+// How a game ends: Escape or a window close during play, a win with its end screen, and the frame
+// time the fields are stepped with. The clock is driven by hand.
+#include "play/game_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "play/player_field.h"
+#include "shell/game_assets.h"
+#include "support/play_fixtures.h"
+
+namespace {
+
+std::vector<uint32_t> clockReadings;
+size_t nextReading = 0;
+uint32_t lastReading = 0;
+bool keyOnEveryReading = false;
+
+// Gives the readings in turn, then 200 ms more per call; can queue a key-down with each reading, so
+// that the one queued in the last frame is waiting when the end screen starts.
+uint32_t FakeClock() {
+    lastReading =
+        nextReading < clockReadings.size() ? clockReadings[nextReading++] : lastReading + 200;
+    if (keyOnEveryReading) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&key);
+    }
+    return lastReading;
+}
+
+class GameDriverTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        OpenTestScreen();
+        clockReadings = {1000};
+        nextReading = 0;
+        keyOnEveryReading = false;
+        SetClockSource(FakeClock);
+        GameAssets::winnerImage = MakeFilledSurface(400, 300, 0x00ff00);
+        GameAssets::loserImage = MakeFilledSurface(400, 300, 0xff0000);
+        for (int32_t k = 1; k <= 2; ++k) {
+            GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
+            GameAssets::players.back()->ResetForMatch();
+            GameAssets::players.back()->totalScore = 70 * k;
+        }
+        srand(3);
+    }
+
+    void TearDown() override {
+        SDL_GetKeyState(nullptr)[SDLK_ESCAPE] = 0;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        GameAssets::players.clear();
+        SDL_FreeSurface(GameAssets::winnerImage);
+        SDL_FreeSurface(GameAssets::loserImage);
+        GameAssets::winnerImage = GameAssets::loserImage = nullptr;
+        SetClockSource(nullptr);
+    }
+
+    void UsePrototype(const std::vector<std::string>& rows) {
+        std::vector<std::unique_ptr<Block>> prototypes;
+        prototypes.push_back(MakeShape(rows, 1.0f, 1000.0f, 30.0f));
+        GivePictures(*prototypes.back(), 0x2040a0);
+        catalogue = std::make_unique<TestCatalogue>(std::move(prototypes));
+    }
+
+    std::unique_ptr<TestCatalogue> catalogue;
+};
+
+TEST_F(GameDriverTest, EscapeInTheFirstFrameStepsEveryFieldOnceAndAborts) {
+    UsePrototype({"##"});
+    SDL_GetKeyState(nullptr)[SDLK_ESCAPE] = 1;
+    clockReadings = {1000, 1016};
+    EXPECT_TRUE(PlayGame(0));
+    for (int32_t k = 1; k <= 2; ++k) {
+        const PlayerField& field = *GameAssets::players[k - 1];
+        ASSERT_NE(field.fallingBlock, nullptr);
+        EXPECT_EQ(field.fallTimer, 184);
+        EXPECT_EQ(field.totalScore, 70 * k);
+        EXPECT_EQ(field.wins, 0);
+    }
+    EXPECT_EQ(GameAssets::framePrev, 1016u);
+    EXPECT_EQ(nextReading, 2u);
+}
+
+TEST_F(GameDriverTest, WindowCloseDuringPlayEndsAfterTheFrame) {
+    UsePrototype({"##"});
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(PlayGame(1));
+    EXPECT_NE(GameAssets::players[0]->fallingBlock, nullptr);
+    EXPECT_NE(GameAssets::players[1]->fallingBlock, nullptr);
+    EXPECT_EQ(GameAssets::players[1]->totalScore, 140);
+}
+
+struct ClockCase {
+    uint32_t first;
+    uint32_t second;
+    int32_t fallTimer;
+};
+
+class FrameTimeTest : public GameDriverTest, public testing::WithParamInterface<ClockCase> {};
+
+TEST_P(FrameTimeTest, FieldsAreSteppedWithTheSignedDifference) {
+    UsePrototype({"##"});
+    SDL_GetKeyState(nullptr)[SDLK_ESCAPE] = 1;
+    clockReadings = {GetParam().first, GetParam().second};
+    PlayGame(0);
+    EXPECT_EQ(GameAssets::players[0]->fallTimer, GetParam().fallTimer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, FrameTimeTest,
+                         testing::Values(ClockCase{1000, 900, 200}, ClockCase{1000, 1000, 200},
+                                         ClockCase{0xfffffff0u, 0x10u, 168}));
+
+TEST_F(GameDriverTest, WinShowsTheEndScreenAndAddsTheScores) {
+    // Towers of 12-row pieces reach the top; both fields win in the same frame.
+    UsePrototype({"#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#"});
+    SDL_Rect lowerHalf{0, 300, 800, 300};
+    SDL_FillRect(GameAssets::screen, &lowerHalf, 0x010203);
+    keyOnEveryReading = true;
+    EXPECT_FALSE(PlayGame(2));
+    for (int32_t k = 1; k <= 2; ++k) {
+        const PlayerField& field = *GameAssets::players[k - 1];
+        EXPECT_EQ(field.wins, 1);
+        EXPECT_GT(field.score, 0);
+        EXPECT_EQ(field.totalScore, 70 * k + field.score);
+    }
+    EXPECT_EQ(ScreenPixel(200, 150), 0xff0000u);  // player 1: loser
+    EXPECT_EQ(ScreenPixel(600, 150), 0x00ff00u);  // player 2, the later winner
+    EXPECT_EQ(ScreenPixel(200, 450), 0x010203u);  // no field there
+    EXPECT_EQ(ScreenPixel(799, 599), 0x010203u);
+    SDL_Rect clip;
+    SDL_GetClipRect(GameAssets::screen, &clip);
+    EXPECT_EQ(clip.w, 800);
+    EXPECT_EQ(clip.h, 600);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The command line: which arguments give which settings, and which make it invalid.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    bool valid;
+    int numPlayers;
+    bool showIntro;
+};
+
+TEST(CommandLine, SwitchesAndValues) {
+    const CommandLineCase cases[] = {
+        {{}, true, 2, true},
+        {{"-players", "4", "-skiplogo"}, true, 4, false},
+        {{"-players", "3", "save.dat", "-players", "2"}, true, 2, true},
+        {{"-players", " +3xyz"}, true, 3, true},
+        {{"-Players", "5", "-SKIPLOGO"}, true, 2, true},
+        {{"-players"}, false, 0, true},
+        {{"-players", "1"}, false, 0, true},
+        {{"-players", "5"}, false, 0, true},
+        {{"-players", "four"}, false, 0, true},
+        {{"-players", "-skiplogo"}, false, 0, true},
+        {{"-players", "4294967298"}, false, 0, true},
+        {{"-players", "-4294967294"}, false, 0, true},
+    };
+    for (const CommandLineCase& c : cases) {
+        const CommandLine result = ParseCommandLine(c.args);
+        std::string joined;
+        for (const std::string& a : c.args) {
+            joined += "[" + a + "]";
+        }
+        SCOPED_TRACE(joined);
+        EXPECT_EQ(result.valid, c.valid);
+        if (c.valid) {
+            EXPECT_EQ(result.numPlayers, c.numPlayers);
+        }
+        EXPECT_EQ(result.showIntro, c.showIntro);
+    }
+}
+
+TEST(CommandLine, NumbersReadAsAtoiWithinIntRange) {
+    const char* texts[] = {"0",   "7", "-12", "  42",       "\t+9",        "12ab",
+                           "abc", "",  "-",   "2147483647", "-2147483648", "0002"};
+    for (const char* text : texts) {
+        int value = -1;
+        ASSERT_TRUE(ReadDecimalInt(text, &value)) << text;
+        EXPECT_EQ(value, std::atoi(text)) << text;
+    }
+    int value = 0;
+    EXPECT_FALSE(ReadDecimalInt("2147483648", &value));
+    EXPECT_FALSE(ReadDecimalInt("-2147483649", &value));
+    EXPECT_FALSE(ReadDecimalInt("99999999999999999999999", &value));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The main menu's key rules.
+#include "shell/main_menu_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+
+namespace {
+
+MainMenuAction Press(MainMenu& menu, std::initializer_list<SDLKey> held, int32_t ms = 0) {
+    std::array<Uint8, SDLK_LAST> keys{};
+    for (SDLKey key : held) {
+        keys[key] = 1;
+    }
+    return UpdateMainMenu(menu, keys.data(), ms);
+}
+
+TEST(MainMenuKeys, HighlightStopsAtTheEndsWithoutWrapping) {
+    MainMenu menu;
+    Press(menu, {SDLK_UP});
+    EXPECT_EQ(menu.selectedLine, 1);
+    EXPECT_EQ(menu.menuKeyDelay, 100);
+    for (int i = 0; i < 5; ++i) {
+        Press(menu, {SDLK_DOWN}, 100);
+    }
+    EXPECT_EQ(menu.selectedLine, 4);
+    EXPECT_EQ(menu.menuKeyDelay, 100);
+}
+
+TEST(MainMenuKeys, HeldKeyWaitsForTheDelay) {
+    MainMenu menu;
+    Press(menu, {SDLK_DOWN});
+    Press(menu, {SDLK_DOWN}, 99);
+    EXPECT_EQ(menu.selectedLine, 2);
+    Press(menu, {SDLK_DOWN}, 1);
+    EXPECT_EQ(menu.selectedLine, 3);
+}
+
+TEST(MainMenuKeys, ReturnChoosesByTheHighlightedItem) {
+    const MainMenuAction expected[] = {MainMenuAction::NewGame, MainMenuAction::None,
+                                       MainMenuAction::Credits, MainMenuAction::Quit};
+    for (int32_t line = 1; line <= 4; ++line) {
+        MainMenu menu;
+        menu.selectedLine = line;
+        EXPECT_EQ(Press(menu, {SDLK_RETURN}), expected[line - 1]) << "line " << line;
+    }
+}
+
+TEST(MainMenuKeys, SettingsDoesNothingFrameAfterFrame) {
+    MainMenu menu;
+    menu.selectedLine = 2;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(Press(menu, {SDLK_RETURN}, 1), MainMenuAction::None);
+        EXPECT_EQ(menu.menuKeyDelay, 0);
+        EXPECT_EQ(menu.selectedLine, 2);
+    }
+}
+
+TEST(MainMenuKeys, EscapeDoesNothing) {
+    MainMenu menu;
+    EXPECT_EQ(Press(menu, {SDLK_ESCAPE}), MainMenuAction::None);
+    EXPECT_EQ(menu.menuKeyDelay, 0);
+}
+
+}  // namespace

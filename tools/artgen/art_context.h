@@ -1,0 +1,27 @@
+// What every painter needs: where to write and which fonts to draw text with.
+#pragma once
+
+#include <string>
+
+#include "image.h"
+#include "png_writer.h"
+
+struct ArtContext {
+    std::string outDir;
+    std::string sansBoldFont;
+    std::string serifBoldFont;
+    std::string blockFile;
+};
+
+// Writes the picture under the output folder; false (with a message) on failure.
+bool Save(const ArtContext& context, const std::string& name, const Image& image,
+          PngChannels channels);
+
+bool PaintFontSheet(const ArtContext& context);
+bool PaintBlockSet(const ArtContext& context);
+bool PaintBreakOverlays(const ArtContext& context);
+bool PaintBreakAnimation(const ArtContext& context);
+bool PaintTerrain(const ArtContext& context);
+bool PaintMenuBackdrop(const ArtContext& context);
+bool PaintTitles(const ArtContext& context);
+bool PaintResultSigns(const ArtContext& context);
