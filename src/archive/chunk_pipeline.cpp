@@ -17,6 +17,9 @@ struct PipelineBytes {
     int32_t length = 0;
     uint8_t* owned = nullptr;
 
+    PipelineBytes() = default;
+    PipelineBytes(const PipelineBytes&) = delete;
+    PipelineBytes& operator=(const PipelineBytes&) = delete;
     ~PipelineBytes() { delete[] owned; }
 
     // Replaces the current bytes with a filter's output; false when the filter failed.
@@ -44,9 +47,6 @@ struct PipelineBytes {
 
     // Hands the current bytes to the caller as a buffer of its own.
     uint8_t* Release() {
-        if (owned == nullptr) {
-            return nullptr;
-        }
         uint8_t* result = owned;
         owned = nullptr;
         return result;

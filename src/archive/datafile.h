@@ -38,18 +38,28 @@ class Datafile {
     Datafile(const Datafile&) = delete;
     Datafile& operator=(const Datafile&) = delete;
 
+    // A new Datafile with that archive opened, or null.
     static Datafile* Create(const char* path, int32_t offset);
     static Datafile* Create(FILE* handle);
 
+    // Opens the archive at the offset (or through the trailer at the file's end) and merges its
+    // directory over what is already open. False, with the Datafile unchanged, when the file is
+    // missing, truncated or corrupt.
     bool Open(const char* path, int32_t offset);
+    // The same for a handle positioned at the archive. The Datafile owns the handle from this call
+    // on: it keeps it open on success and closes it on failure.
     bool OpenHandle(FILE* handle);
-    // A new buffer (array delete) of Size(name) readable bytes, or null.
+    // A new buffer (array delete) of exactly Size(name) bytes, or null when the name is absent or
+    // the entry does not decode to that size. The out size is the entry's size field once found.
     uint8_t* Load(const char* name, uint32_t* outSize = nullptr);
     uint32_t Size(const char* name) const;
     bool Exists(const char* name) const;
     int32_t ReadInto(const char* name, void* buffer, int32_t capacity);
+    // A handle at the entry's stored bytes (a kept handle is shared); give it back through
+    // CloseEntryStream, which closes it only when the Datafile does not keep it.
     FILE* OpenEntryStream(const char* name);
     void CloseEntryStream(FILE* handle);
+    // The file position of the entry's chunk; 0 when absent or beyond signed 32 bits.
     int32_t EntryOffset(const char* name) const;
     const char* CompressorDescription(const char* name) const;
     const char* PreFilterDescription(const char* name) const;

@@ -1,23 +1,23 @@
-// The leader test of the results screen.
-#include "match/match_leader.h"
-
+// The leader test of the results screen: nobody else has a greater value, so ties make every tied
+// player a leader.
 #include "match/match_setup.h"
 #include "play/player_field.h"
 #include "shell/game_assets.h"
 
-bool IsLeaderAmong(const std::vector<int32_t>& values, size_t index) {
-    for (int32_t value : values) {
-        if (value > values[index]) {
+namespace {
+
+int32_t ComparedValue(const PlayerField& field, WinBy winBy) {
+    return winBy == WinBy::Score ? field.totalScore : field.wins;
+}
+
+}  // namespace
+
+bool IsMatchLeader(int index, WinBy winBy) {
+    const int32_t own = ComparedValue(*GameAssets::players[static_cast<size_t>(index)], winBy);
+    for (const auto& field : GameAssets::players) {
+        if (ComparedValue(*field, winBy) > own) {
             return false;
         }
     }
     return true;
-}
-
-bool IsMatchLeader(int index, WinBy winBy) {
-    std::vector<int32_t> values;
-    for (const auto& field : GameAssets::players) {
-        values.push_back(winBy == WinBy::Score ? field->totalScore : field->wins);
-    }
-    return IsLeaderAmong(values, static_cast<size_t>(index));
 }

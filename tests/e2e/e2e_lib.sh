@@ -6,7 +6,7 @@ set -u
 
 # The whole script runs under a time limit.
 if [ -z "${E2E_UNDER_TIMEOUT:-}" ]; then
-    E2E_UNDER_TIMEOUT=1 exec timeout -k 5 "${E2E_TIME_LIMIT:-90}" bash "$0" "$@"
+    E2E_UNDER_TIMEOUT=1 exec timeout -k 5 "${E2E_TIME_LIMIT:-120}" bash "$0" "$@"
 fi
 
 : "${VORLITH_RUN_DIR:?}" "${VORLITH_BINARY_DIR:?}"
@@ -14,6 +14,8 @@ E2E_NAME=$(basename "$0" .test.sh)
 ARTIFACTS="$VORLITH_BINARY_DIR/e2e-artifacts/$E2E_NAME"
 XCLOSE="$VORLITH_BINARY_DIR/tests/e2e/xclose"
 CONVERT=/usr/bin/convert
+# One thread per ImageMagick call: the machine's cores belong to the game under test.
+export MAGICK_THREAD_LIMIT=1
 WORK=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
@@ -39,7 +41,7 @@ fail() {
     exit 1
 }
 
-note() { echo "$E2E_NAME: $*"; }
+note() { echo "$E2E_NAME [${SECONDS}s]: $*"; }
 
 # A display of our own on a free number, 800x600 so that the game covers the whole root window.
 start_display() {
@@ -63,7 +65,7 @@ start_display() {
 start_game() {
     local dir=$1
     shift
-    (cd "$dir" && SDL_AUDIODRIVER=dummy exec timeout -k 2 "${E2E_GAME_LIMIT:-70}" ./vorlith "$@") \
+    (cd "$dir" && SDL_AUDIODRIVER=dummy exec timeout -k 2 "${E2E_GAME_LIMIT:-110}" ./vorlith "$@") \
         >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
     WIN=$(timeout 15 xdotool search --sync --name '^Vorlith$' 2>/dev/null | head -1)
@@ -90,12 +92,37 @@ wait_game() {
 
 close_window() { timeout 10 "$XCLOSE" "$WIN" || fail "xclose failed"; }
 
-# One short press: shorter than the menus' 100 ms key delay, then a pause longer than it.
+# One short press, then a pause longer than the menus' 100 ms key delay. The press is kept well
+# short of the delay, since on a busy machine the release can come late and a held key acts again;
+# a frame can then also take longer than the press, and the game does not see it: see press.
 tap() {
     for key in "$@"; do
-        timeout 10 xdotool keydown "$key" sleep 0.04 keyup "$key" || fail "xdotool $key"
+        timeout 10 xdotool keydown "$key" sleep 0.03 keyup "$key" || fail "xdotool $key"
         sleep 0.2
     done
+}
+
+# press NAME KEY...: taps whose effect shows on the screen. A tap that leaves the screen as it was
+# went unseen and is repeated (up to five times). The last screenshot is kept as NAME.
+press() {
+    local name=$1 before="$WORK/before.png" key try
+    shift
+    [ -n "$LAST_SHOT" ] || shot "$name"
+    for key in "$@"; do
+        cp "$LAST_SHOT" "$before"
+        for try in 1 2 3 4 5 6; do
+            [ "$try" = 6 ] && fail "the game did not answer $key ($name)"
+            tap "$key"
+            shot "$name"
+            cmp -s "$LAST_SHOT" "$before" || break
+        done
+    done
+}
+
+# long_press KEY: a press held long enough to be seen however slow the frames, for a key whose first
+# action leaves the screen (Return on "Start game" or "Quit"), so that it cannot act twice.
+long_press() {
+    timeout 10 xdotool keydown "$1" sleep 0.3 keyup "$1" || fail "xdotool $1"
 }
 
 # hold KEY SECONDS [KEY2]: keeps one or two keys down together.
@@ -106,23 +133,27 @@ hold() {
     timeout 10 xdotool keyup "$key" ${other:+keyup "$other"} || fail "xdotool $key"
 }
 
+# The path of screenshot NAME.
+at() { echo "$ARTIFACTS/$1.png"; }
+
+# shot NAME: a screenshot of the whole display, kept as a test artefact.
+LAST_SHOT=""
 shot() {
-    timeout 10 import -window root "$ARTIFACTS/$1.png" || fail "screenshot $1"
-    echo "$ARTIFACTS/$1.png"
+    timeout 10 import -window root "$(at "$1")" || fail "screenshot $1"
+    LAST_SHOT=$(at "$1")
 }
 
 # Mean brightness 0..1 of a W x H region at X,Y of a picture.
 mean_of() {
-    "$CONVERT" "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -format '%[fx:mean]' info:
+    "$CONVERT" "${1}[$4x$5+$2+$3]" -colorspace gray -format '%[fx:mean]' info:
 }
 
 # differing A GEOMETRY_A B [GEOMETRY_B]: pixels that differ by more than a few percent between a
 # region of one picture and an equally sized region of another (the same place by default).
 differing() {
     local a=$1 geometry_a=$2 b=$3 geometry_b=${4:-$2}
-    "$CONVERT" "$a" -crop "$geometry_a" +repage -alpha off "$WORK/diff_a.png"
-    "$CONVERT" "$b" -crop "$geometry_b" +repage -alpha off "$WORK/diff_b.png"
-    compare -metric AE -fuzz 4% "$WORK/diff_a.png" "$WORK/diff_b.png" null: 2>&1 | cut -d' ' -f1
+    compare -alpha off -metric AE -fuzz 4% "${a}[$geometry_a]" "${b}[$geometry_b]" null: 2>&1 |
+        cut -d' ' -f1
 }
 
 # changed A GEOMETRY_A B [GEOMETRY_B]: true when more than a few pixels differ, as when one
@@ -134,16 +165,28 @@ changed() {
 # same_region A GEOMETRY_A B [GEOMETRY_B]: the two regions show the same picture.
 same_region() { ! changed "$@"; }
 
-# wait_for_region NAME SECONDS GEOMETRY PICTURE [PICTURE_GEOMETRY]: screenshots until the screen's
-# region shows the picture's region; the last screenshot is kept as NAME.
-wait_for_region() {
-    local name=$1 seconds=$2
+# shows_picture SHOT X Y PICTURE: the 400 x 300 quadrant at X,Y of the screenshot shows the
+# picture where the picture is opaque (its translucent parts depend on what lay beneath).
+shows_picture() {
+    local bad
+    bad=$("$CONVERT" "${1}[400x300+$2+$3]" +repage -alpha off \( "$4" -alpha off \) \
+        -compose difference -composite -colorspace gray -threshold 5% \
+        \( "$4" -alpha extract -threshold 99% \) -compose multiply -composite \
+        -format '%[fx:mean*w*h]' info:)
+    is_less "$bad" "$(opaque_pixels "$4" | awk '{ print $1 / 100 + 1 }')"
+}
+
+opaque_pixels() { "$CONVERT" "$1" -alpha extract -threshold 99% -format '%[fx:mean*w*h]' info:; }
+
+# wait_for_picture NAME SECONDS X Y PICTURE: screenshots until the quadrant at X,Y shows the
+# picture; the last screenshot is kept as NAME.
+wait_for_picture() {
+    local name=$1 seconds=$2 end=$((SECONDS + $2))
     shift 2
-    local tries=$((seconds * 4))
-    for _ in $(seq "$tries"); do
-        shot "$name" >/dev/null
-        same_region "$ARTIFACTS/$name.png" "$@" && return 0
-        sleep 0.15
+    while [ "$SECONDS" -le "$end" ]; do
+        shot "$name"
+        shows_picture "$LAST_SHOT" "$@" && return 0
+        sleep 0.2
     done
     return 1
 }

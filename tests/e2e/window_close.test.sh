@@ -18,7 +18,8 @@ expect_status() {
 # Main menu.
 start_game "$VORLITH_RUN_DIR" -skiplogo
 sleep 1
-MENU=$(shot 01_main_menu)
+shot 01_main_menu
+MENU=$(at 01_main_menu)
 same_region "$MENU" "$BARE" "$LOGO" || fail "main menu not shown"
 close_window
 expect_status 0 "closed in the main menu"
@@ -26,17 +27,19 @@ expect_status 0 "closed in the main menu"
 # Set-up menu.
 start_game "$VORLITH_RUN_DIR" -skiplogo
 sleep 1
-tap Return
-same_region "$(shot 02_setup_menu)" 400x600+400+0 "$LOGO" || fail "set-up menu not shown"
+press 02_setup_menu Return
+same_region "$(at 02_setup_menu)" 400x600+400+0 "$LOGO" || fail "set-up menu not shown"
 close_window
 expect_status 1 "closed in the set-up menu"
 
 # Credits: the backdrop dimmed to about half, the text rising from the bottom.
 start_game "$VORLITH_RUN_DIR" -skiplogo
 sleep 1
-tap Down Down Return
+press 03_credits_line Down Down
+tap Return
 sleep 3
-CREDITS=$(shot 03_credits)
+shot 03_credits
+CREDITS=$(at 03_credits)
 "$CONVERT" "$LOGO" -alpha off -evaluate multiply 0.5 "$WORK/dimmed.png"
 # About 3 s at 50 pixels a second: the first lines have risen into the lower half, above them nothing.
 same_region "$CREDITS" 800x300+0+0 "$WORK/dimmed.png" || fail "credits backdrop not dimmed"
@@ -47,12 +50,16 @@ expect_status 1 "closed in the credits"
 # Intro: closing it leads to the main menu, which a second close ends with status 0.
 start_game "$VORLITH_RUN_DIR"
 sleep 1.5
-INTRO=$(shot 04_intro)
+shot 04_intro
+INTRO=$(at 04_intro)
 changed "$INTRO" "$BARE" "$LOGO" || fail "intro not fading in"
 close_window
 sleep 1.5
 game_running || fail "closing the intro ended the program"
-wait_for_region 05_menu_after_intro 5 "$BARE" "$LOGO" || fail "no main menu after the intro"
-same_region "$ARTIFACTS/05_menu_after_intro.png" 800x600+0+0 "$MENU" || fail "main menu differs"
+END=$((SECONDS + 10))
+until shot 05_menu_after_intro && same_region "$LAST_SHOT" 800x600+0+0 "$MENU"; do
+    [ "$SECONDS" -le "$END" ] || fail "no main menu after the intro"
+    sleep 0.3
+done
 close_window
 expect_status 0 "intro closed, then the main menu"

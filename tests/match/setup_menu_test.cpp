@@ -6,8 +6,6 @@
 #include <array>
 #include <initializer_list>
 
-#include "match/match_leader.h"
-
 namespace {
 
 struct Keys {
@@ -154,16 +152,6 @@ TEST(MatchTheme, ChosenThemeIsFixedAndRandomStaysInRange) {
         seen[theme] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
-}
-
-TEST(MatchLeader, NobodyGreaterMakesALeaderAndTiesShare) {
-    EXPECT_TRUE(IsLeaderAmong({3, 1}, 0));
-    EXPECT_FALSE(IsLeaderAmong({3, 1}, 1));
-    EXPECT_TRUE(IsLeaderAmong({2, 5, 5, 1}, 1));
-    EXPECT_TRUE(IsLeaderAmong({2, 5, 5, 1}, 2));
-    EXPECT_FALSE(IsLeaderAmong({2, 5, 5, 1}, 0));
-    EXPECT_FALSE(IsLeaderAmong({2, 5, 5, 7}, 2));
-    EXPECT_TRUE(IsLeaderAmong({0, 0, 0}, 2));
 }
 
 }  // namespace

@@ -63,4 +63,12 @@ TEST(MainMenuKeys, EscapeDoesNothing) {
     EXPECT_EQ(menu.menuKeyDelay, 0);
 }
 
+TEST(MainMenuKeys, AClockThatRunsBackCountsAsNoTime) {
+    MainMenu menu;
+    menu.menuKeyDelay = 40;
+    Press(menu, {SDLK_DOWN}, -500);
+    EXPECT_EQ(menu.menuKeyDelay, 40);
+    EXPECT_EQ(menu.selectedLine, 1);
+}
+
 }  // namespace

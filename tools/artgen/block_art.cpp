@@ -33,12 +33,12 @@ Colour PaintStone(const BlockArt&, int32_t x, int32_t y, uint32_t seed) {
 Colour PaintGranite(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) {
     float h = Hash2(x, y, seed);
     Colour c = Scaled(Rgb(150, 140, 142), 0.88f + 0.22f * Fractal(x / 3.0f, y / 3.0f, seed, 2));
-    if (h < 0.14f) {
-        c = Rgb(78, 70, 76);
-    } else if (h < 0.23f) {
-        c = Rgb(196, 146, 138);
-    } else if (h > 0.93f) {
-        c = Rgb(224, 220, 214);
+    if (h < 0.1f) {
+        c = Mix(c, Rgb(78, 70, 76), 0.7f);
+    } else if (h < 0.18f) {
+        c = Mix(c, Rgb(200, 146, 136), 0.7f);
+    } else if (h > 0.95f) {
+        c = Mix(c, Rgb(226, 222, 216), 0.7f);
     }
     // A polished gloss brightest along the top-left of the slab.
     float gloss = std::max(0.0f, 1.0f - (x + y) / (8.0f * (block.width + block.height)));

@@ -1,5 +1,7 @@
 // The game's title: the main menu's lettering (drawn at (220, 30) over the backdrop, above the
 // first item at y 175) and the intro's sharp title with its blurred double.
+#include <algorithm>
+
 #include "art_context.h"
 #include "draw.h"
 #include "lettering.h"
@@ -45,7 +47,13 @@ bool PaintTitles(const ArtContext& context) {
     Image introTitle = TitlePicture(context, introTitleWidth, introTitleHeight, 0);
     Image padded(introTitleWidth + 2 * blurMargin, introTitleHeight + 2 * blurMargin);
     Composite(padded, introTitle, blurMargin, blurMargin);
+    // The blurred double glows: warmer, brighter and a little denser than a plain blur.
     Image blurred = BlurImage(padded, 8);
+    for (Colour& c : blurred.pixels) {
+        float alpha = std::min(1.0f, c.a * 1.5f);
+        c = Mix(c, Rgb(255, 214, 130), 0.5f);
+        c.a = alpha;
+    }
     return Save(context, "vlt_text.png", menuTitle, PngChannels::Rgba) &&
            Save(context, "logotext.png", introTitle, PngChannels::Rgba) &&
            Save(context, "logotext_blur.png", blurred, PngChannels::Rgba);

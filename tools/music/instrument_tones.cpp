@@ -35,15 +35,15 @@ struct SustainedSpec {
 
 // Every partial makes a whole number of cycles over the loop, so the loop repeats the attack's
 // last frames exactly: no click at the seam, whatever the spectrum.
-InstrumentSound Sustained(const SustainedSpec& spec) {
-    const float rate = ToneRate(spec.referenceNote);
-    const int64_t loop = static_cast<int64_t>(kTonePeriod) * spec.cyclesPerLoop;
-    const int attack = static_cast<int>(spec.attackSeconds * rate);
+InstrumentSound Sustained(const SustainedSpec& tone) {
+    const float rate = ToneRate(tone.referenceNote);
+    const int64_t loop = static_cast<int64_t>(kTonePeriod) * tone.cyclesPerLoop;
+    const int attack = static_cast<int>(tone.attackSeconds * rate);
     const int length = attack + static_cast<int>(loop);
     std::vector<float> out(static_cast<size_t>(length), 0.0f);
-    NoiseSource noise(spec.seed);
+    NoiseSource noise(tone.seed);
     const float radiansPerStep = 2.0f * kPi / static_cast<float>(loop);
-    const int harmonicCount = static_cast<int>(spec.harmonics.size());
+    const int harmonicCount = static_cast<int>(tone.harmonics.size());
 
     auto addPartial = [&](int64_t cycles, float gain, int openFrames) {
         float phase = noise.Uniform() * 2.0f * kPi;
@@ -54,19 +54,19 @@ InstrumentSound Sustained(const SustainedSpec& spec) {
         }
     };
     for (int h = 1; h <= harmonicCount; ++h) {
-        int openFrames = spec.brightensAsItOpens
+        int openFrames = tone.brightensAsItOpens
                              ? static_cast<int>(attack * (0.3f + 0.7f * h / harmonicCount))
                              : attack;
-        for (size_t k = 0; k < spec.detunes.size(); ++k) {
-            addPartial(h * spec.cyclesPerLoop + spec.detunes[k],
-                       spec.harmonics[h - 1] * spec.detuneGains[k], openFrames);
+        for (size_t k = 0; k < tone.detunes.size(); ++k) {
+            addPartial(h * tone.cyclesPerLoop + tone.detunes[k],
+                       tone.harmonics[h - 1] * tone.detuneGains[k], openFrames);
         }
     }
-    if (spec.noiseLevel > 0.0f) {
+    if (tone.noiseLevel > 0.0f) {
         // Band noise made of many weak partials, periodic over the loop like the tone itself.
-        int64_t low = static_cast<int64_t>(spec.noiseLowHz * loop / rate);
-        int64_t high = static_cast<int64_t>(spec.noiseHighHz * loop / rate);
-        float gain = spec.noiseLevel / std::sqrt(static_cast<float>(high - low + 1));
+        int64_t low = static_cast<int64_t>(tone.noiseLowHz * loop / rate);
+        int64_t high = static_cast<int64_t>(tone.noiseHighHz * loop / rate);
+        float gain = tone.noiseLevel / std::sqrt(static_cast<float>(high - low + 1));
         for (int64_t c = std::max<int64_t>(low, 1); c <= high; ++c) {
             addPartial(c, gain, attack);
         }
@@ -139,78 +139,78 @@ constexpr uint32_t kPluckBaseRate = 43822;
 }  // namespace
 
 InstrumentSound SynthesizeBowed() {
-    SustainedSpec spec;
-    spec.cyclesPerLoop = 64;
+    SustainedSpec tone;
+    tone.cyclesPerLoop = 64;
     for (int h = 1; h <= 24; ++h) {
         float body = 1.0f + 0.8f * std::exp(-std::pow((h * 262.0f - 1100.0f) / 500.0f, 2.0f));
-        spec.harmonics.push_back(body * Rolloff(h, 262.0f, 3500.0f) / h);
+        tone.harmonics.push_back(body * Rolloff(h, 262.0f, 3500.0f) / h);
     }
-    spec.detunes = {0, 1, -1};
-    spec.detuneGains = {1.0f, 0.45f, 0.45f};
-    spec.attackSeconds = 0.14f;
-    spec.noiseLevel = 0.03f;
-    spec.noiseLowHz = 2000.0f;
-    spec.noiseHighHz = 6000.0f;
-    spec.seed = 0xB0E1u;
-    return Sustained(spec);
+    tone.detunes = {0, 1, -1};
+    tone.detuneGains = {1.0f, 0.45f, 0.45f};
+    tone.attackSeconds = 0.14f;
+    tone.noiseLevel = 0.03f;
+    tone.noiseLowHz = 2000.0f;
+    tone.noiseHighHz = 6000.0f;
+    tone.seed = 0xB0E1u;
+    return Sustained(tone);
 }
 
 InstrumentSound SynthesizePad() {
-    SustainedSpec spec;
-    spec.cyclesPerLoop = 96;
+    SustainedSpec tone;
+    tone.cyclesPerLoop = 96;
     for (int h = 1; h <= 16; ++h) {
-        spec.harmonics.push_back(Rolloff(h, 262.0f, 1400.0f) / std::pow(float(h), 1.3f));
+        tone.harmonics.push_back(Rolloff(h, 262.0f, 1400.0f) / std::pow(float(h), 1.3f));
     }
-    spec.detunes = {0, 1, -1};
-    spec.detuneGains = {1.0f, 0.7f, 0.7f};
-    spec.attackSeconds = 0.45f;
-    spec.seed = 0xBAD1u;
-    return Sustained(spec);
+    tone.detunes = {0, 1, -1};
+    tone.detuneGains = {1.0f, 0.7f, 0.7f};
+    tone.attackSeconds = 0.45f;
+    tone.seed = 0xBAD1u;
+    return Sustained(tone);
 }
 
 InstrumentSound SynthesizeBrass() {
-    SustainedSpec spec;
-    spec.referenceNote = 48;
-    spec.cyclesPerLoop = 32;
+    SustainedSpec tone;
+    tone.referenceNote = 48;
+    tone.cyclesPerLoop = 32;
     for (int h = 1; h <= 30; ++h) {
-        spec.harmonics.push_back(Rolloff(h, ReferenceHz(48), 2200.0f) / std::pow(float(h), 0.7f));
+        tone.harmonics.push_back(Rolloff(h, ReferenceHz(48), 2200.0f) / std::pow(float(h), 0.7f));
     }
-    spec.detunes = {0, 1};
-    spec.detuneGains = {1.0f, 0.35f};
-    spec.attackSeconds = 0.09f;
-    spec.brightensAsItOpens = true;
-    spec.seed = 0xB4A5u;
-    return Sustained(spec);
+    tone.detunes = {0, 1};
+    tone.detuneGains = {1.0f, 0.35f};
+    tone.attackSeconds = 0.09f;
+    tone.brightensAsItOpens = true;
+    tone.seed = 0xB4A5u;
+    return Sustained(tone);
 }
 
 InstrumentSound SynthesizeFlute() {
-    SustainedSpec spec;
-    spec.harmonics = {1.0f, 0.35f, 0.12f, 0.05f};
-    spec.detunes = {0, 1};
-    spec.detuneGains = {1.0f, 0.15f};
-    spec.attackSeconds = 0.08f;
-    spec.noiseLevel = 0.07f;
-    spec.noiseLowHz = 1500.0f;
-    spec.noiseHighHz = 5000.0f;
-    spec.seed = 0xF1u;
-    return Sustained(spec);
+    SustainedSpec tone;
+    tone.harmonics = {1.0f, 0.35f, 0.12f, 0.05f};
+    tone.detunes = {0, 1};
+    tone.detuneGains = {1.0f, 0.15f};
+    tone.attackSeconds = 0.08f;
+    tone.noiseLevel = 0.07f;
+    tone.noiseLowHz = 1500.0f;
+    tone.noiseHighHz = 5000.0f;
+    tone.seed = 0xF1u;
+    return Sustained(tone);
 }
 
 InstrumentSound SynthesizeDrone() {
-    SustainedSpec spec;
-    spec.referenceNote = 48;
-    spec.cyclesPerLoop = 64;
+    SustainedSpec tone;
+    tone.referenceNote = 48;
+    tone.cyclesPerLoop = 64;
     for (int h = 1; h <= 30; ++h) {
         // The bridge's buzz lifts a band of upper harmonics.
         float buzz = 1.0f + 1.5f * std::exp(-std::pow((h - 12.0f) / 5.0f, 2.0f));
-        spec.harmonics.push_back(buzz * Rolloff(h, ReferenceHz(48), 3000.0f) /
+        tone.harmonics.push_back(buzz * Rolloff(h, ReferenceHz(48), 3000.0f) /
                                  std::pow(float(h), 0.8f));
     }
-    spec.detunes = {0, 1};
-    spec.detuneGains = {1.0f, 0.6f};
-    spec.attackSeconds = 0.4f;
-    spec.seed = 0xD20Eu;
-    return Sustained(spec);
+    tone.detunes = {0, 1};
+    tone.detuneGains = {1.0f, 0.6f};
+    tone.attackSeconds = 0.4f;
+    tone.seed = 0xD20Eu;
+    return Sustained(tone);
 }
 
 InstrumentSound SynthesizePluck() {
