@@ -12,6 +12,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/graphics_set.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
 
@@ -112,22 +113,7 @@ bool OpenSimAssets(const std::string& datafilePath, const std::string& blockFile
 
 void CloseSimAssets() {
     EmptyBlockCatalogue();
-    for (SDL_Surface*& picture : GameAssets::terrainP1) {
-        SDL_FreeSurface(picture);
-        picture = nullptr;
-    }
-    for (SDL_Surface*& picture : GameAssets::terrainP2) {
-        SDL_FreeSurface(picture);
-        picture = nullptr;
-    }
-    for (SDL_Surface*& picture : GameAssets::shuFrames) {
-        SDL_FreeSurface(picture);
-    }
-    GameAssets::shuFrames.clear();
-    SDL_FreeSurface(GameAssets::logoImage);
-    SDL_FreeSurface(GameAssets::winnerImage);
-    SDL_FreeSurface(GameAssets::loserImage);
-    GameAssets::logoImage = GameAssets::winnerImage = GameAssets::loserImage = nullptr;
+    ReleaseGraphicsSet();
     if (GameAssets::font != nullptr) {
         sge_BF_CloseFont(GameAssets::font);
         GameAssets::font = nullptr;
@@ -135,5 +121,6 @@ void CloseSimAssets() {
     delete GameAssets::datafile;
     GameAssets::datafile = nullptr;
     SDL_Quit();
+    GameAssets::screen = nullptr;
     overlayBytes.clear();
 }
