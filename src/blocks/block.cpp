@@ -2,6 +2,8 @@
 // sums over the resting relation and the picture that shows the strength lost.
 #include "blocks/block.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "shell/game_assets.h"
@@ -42,9 +44,14 @@ int32_t CountSharedCells(const Block& block, const Block* other, bool stopAtFirs
     if (other == nullptr || other == &block || !other->alive || GridsApart(block, *other)) {
         return 0;
     }
+    // Only the cells where the two grids meet can be solid in both; the scan keeps its order.
+    const int32_t firstY = std::max(0, other->row - block.row);
+    const int32_t endY = std::min(block.height, other->row + other->height - block.row);
+    const int32_t firstX = std::max(0, other->column - block.column);
+    const int32_t endX = std::min(block.width, other->column + other->width - block.column);
     int32_t count = 0;
-    for (int32_t y = 0; y < block.height; ++y) {
-        for (int32_t x = 0; x < block.width; ++x) {
+    for (int32_t y = firstY; y < endY; ++y) {
+        for (int32_t x = firstX; x < endX; ++x) {
             if (block.IsSolid(x, y) &&
                 other->IsSolid(block.column + x - other->column, block.row + y - other->row)) {
                 ++count;

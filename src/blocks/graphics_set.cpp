@@ -93,6 +93,7 @@ bool LoadTerrain(const PictureDecoder& decode) {
                              GameAssets::terrainP2[theme])) {
             return false;
         }
+        EncodeAlphaRuns(GameAssets::terrainP1[theme]);
     }
     return true;
 }
@@ -134,4 +135,10 @@ void ReleaseGraphicsSet() {
     FreeKept(GameAssets::logoImage);
     FreeKept(GameAssets::winnerImage);
     FreeKept(GameAssets::loserImage);
+}
+
+void EncodeAlphaRuns(SDL_Surface* picture) {
+    if ((picture->flags & SDL_SRCALPHA) != 0) {
+        SDL_SetAlpha(picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+    }
 }

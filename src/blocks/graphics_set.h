@@ -32,5 +32,10 @@ bool LoadScreenPictures(const PictureDecoder& decode);
 // pixels, several times faster than blending each pixel with its alpha.
 void DropAlphaIfOpaque(SDL_Surface* picture);
 
+// A picture with see-through parts (the near terrain layer) is blitted run-length encoded: the same
+// pixels, and the clear runs cost nothing. SDL keeps only the encoded form after the first blit,
+// so whoever reads its pixels afterwards locks it first.
+void EncodeAlphaRuns(SDL_Surface* picture);
+
 // Frees every picture of the set that GameAssets holds.
 void ReleaseGraphicsSet();

@@ -66,9 +66,11 @@ void CountSupports(Block& block, std::vector<std::unique_ptr<Block>>& pile) {
     block.supportCount = 0;
     block.contactCells = 0;
     for (const auto& other : pile) {
-        if (block.Overlaps(other.get())) {
+        // One scan gives both answers: the block overlaps exactly when it shares a cell.
+        const int32_t shared = block.OverlapCount(other.get());
+        if (shared > 0) {
             block.supportCount += 1;
-            block.contactCells += block.OverlapCount(other.get());
+            block.contactCells += shared;
             AddResting(*other, &block);
         }
     }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <string>
 
 #include "block_file_fixture.h"
@@ -159,6 +162,47 @@ TEST_F(GraphicsSet, TranslucentPictureKeepsItsAlpha) {
         EXPECT_NE(picture->flags & SDL_SRCALPHA, 0u) << translucentX;
         SDL_FreeSurface(picture);
     }
+}
+
+TEST_F(GraphicsSet, RunLengthEncodedPictureBlitsTheSame) {
+    // Clear, half-clear and opaque runs, as in a near terrain layer.
+    auto makeLayer = [] {
+        SDL_Surface* raw = SDL_CreateRGBSurface(SDL_SWSURFACE, 48, 40, 32, 0x000000ff, 0x0000ff00,
+                                                0x00ff0000, 0xff000000);
+        for (int y = 0; y < 40; ++y) {
+            Uint32* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(raw->pixels) + y * raw->pitch);
+            for (int x = 0; x < 48; ++x) {
+                const Uint8 alpha = y < 10 ? 0 : (x + y) % 5 == 0 ? 128 : 255;
+                row[x] = SDL_MapRGBA(raw->format, static_cast<Uint8>(x * 5),
+                                     static_cast<Uint8>(y * 6), 90, alpha);
+            }
+        }
+        SDL_Surface* converted = SDL_DisplayFormatAlpha(raw);
+        SDL_FreeSurface(raw);
+        return converted;
+    };
+    SDL_Surface* blended = makeLayer();
+    SDL_Surface* encoded = makeLayer();
+    EncodeAlphaRuns(encoded);
+    // SDL blends the translucent pixels of a run-length encoded picture with its own rounding:
+    // at most one step of a colour channel apart from the plain blend.
+    const std::string expected = BlitOntoPattern(blended);
+    for (int pass = 0; pass < 2; ++pass) {  // after the first blit SDL keeps only the runs
+        const std::string painted = BlitOntoPattern(encoded);
+        ASSERT_EQ(painted.size(), expected.size());
+        int largest = 0;
+        for (size_t i = 0; i < painted.size(); ++i) {
+            if (i % 4 == 3) {
+                continue;  // the screen's unused fourth byte
+            }
+            largest = std::max(largest, std::abs(static_cast<int>(static_cast<Uint8>(painted[i])) -
+                                                 static_cast<Uint8>(expected[i])));
+        }
+        EXPECT_LE(largest, 1) << pass;
+    }
+    SDL_FreeSurface(blended);
+    SDL_FreeSurface(encoded);
 }
 
 }  // namespace
