@@ -3,7 +3,6 @@
 #include "blocks/block.h"
 
 #include <algorithm>
-
 #include <cstdlib>
 
 #include "shell/game_assets.h"

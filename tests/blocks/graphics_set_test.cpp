@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
 #include <string>
 
 #include "block_file_fixture.h"
