@@ -1,7 +1,7 @@
 // Blitting a field's 400 x 300 window of the near terrain layer of each theme from the archive: as
-// loaded (every pixel blended with its alpha) against the same picture run-length encoded, where
-// runs of fully transparent pixels are skipped and runs of opaque ones copied. Before timing, the
-// run prints whether both ways paint the same pixels.
+// the loader keeps it (run-length encoded: clear runs skipped, opaque runs copied) against a copy
+// that blends every pixel with its alpha. Before timing, the run prints whether both ways paint
+// the same pixels.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-SDL_Surface* rleCopies[themeCount] = {};
+SDL_Surface* blendedCopies[themeCount] = {};
 
 void BlitNearWindow(SDL_Surface* layer) {
     SDL_Rect from{264, 498, 400, 300};  // the near layer's window for the middle of the view
@@ -23,10 +23,10 @@ void BlitNearWindow(SDL_Surface* layer) {
     SDL_UpperBlit(layer, &from, GameAssets::screen, &to);
 }
 
-// The near layer of a theme encoded in runs; the loaded picture stays as it is.
-SDL_Surface* RunLengthCopy(SDL_Surface* layer) {
-    SDL_Surface* copy = SDL_ConvertSurface(layer, layer->format, layer->flags);
-    SDL_SetAlpha(copy, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+// The near layer of a theme blended pixel by pixel; the loaded picture stays as it is.
+SDL_Surface* BlendedCopy(SDL_Surface* layer) {
+    SDL_Surface* copy = SDL_ConvertSurface(layer, layer->format, SDL_SWSURFACE);
+    SDL_SetAlpha(copy, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     return copy;
 }
 
@@ -53,13 +53,13 @@ void BM_NearLayerAsLoaded(benchmark::State& state) {
 }
 BENCHMARK(BM_NearLayerAsLoaded)->DenseRange(0, themeCount - 1)->Unit(benchmark::kMicrosecond);
 
-void BM_NearLayerRunLength(benchmark::State& state) {
-    SDL_Surface* layer = rleCopies[state.range(0)];
+void BM_NearLayerBlended(benchmark::State& state) {
+    SDL_Surface* layer = blendedCopies[state.range(0)];
     for (auto _ : state) {
         BlitNearWindow(layer);
     }
 }
-BENCHMARK(BM_NearLayerRunLength)->DenseRange(0, themeCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearLayerBlended)->DenseRange(0, themeCount - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -72,14 +72,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (ThemeIndex theme = 0; theme < themeCount; ++theme) {
-        rleCopies[theme] = RunLengthCopy(GameAssets::terrainP1[theme]);
+        blendedCopies[theme] = BlendedCopy(GameAssets::terrainP1[theme]);
         const bool same =
-            PaintedQuadrant(GameAssets::terrainP1[theme]) == PaintedQuadrant(rleCopies[theme]);
+            PaintedQuadrant(GameAssets::terrainP1[theme]) == PaintedQuadrant(blendedCopies[theme]);
         std::printf("theme %d: run-length blit paints %s pixels\n", theme,
                     same ? "the same" : "different");
     }
     benchmark::RunSpecifiedBenchmarks();
-    for (SDL_Surface*& copy : rleCopies) {
+    for (SDL_Surface*& copy : blendedCopies) {
         SDL_FreeSurface(copy);
         copy = nullptr;
     }
