@@ -16,19 +16,7 @@ bool CheckSong(const ModuleSong& song, std::string& error) {
     } else if (song.orders.empty() || song.orders.size() > 255) {
         error = "an IT song has 1 to 255 orders";
     } else {
-        for (const ModulePattern& p : song.patterns) {
-            if (p.rows < 1 || p.rows > 200) {
-                error = "an IT pattern has 1 to 200 rows";
-                return false;
-            }
-        }
-        for (uint8_t order : song.orders) {
-            if (order >= song.patterns.size()) {
-                error = "an order names a missing pattern";
-                return false;
-            }
-        }
-        return true;
+        return PatternsAndOrdersFit(song, 200, "IT", error);
     }
     return false;
 }

@@ -58,5 +58,10 @@ struct ModuleSong {
     int Channels() const { return static_cast<int>(channelPans.size()); }
 };
 
+// Every pattern has 1..maxRows rows and every order names an existing pattern; otherwise
+// error says what is wrong, naming the format.
+bool PatternsAndOrdersFit(const ModuleSong& song, int maxRows, const char* format,
+                          std::string& error);
+
 // Playing time of the order list once through, in seconds.
 double SongSeconds(const ModuleSong& song);

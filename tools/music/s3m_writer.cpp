@@ -31,19 +31,7 @@ bool CheckSong(const ModuleSong& song, std::string& error) {
     } else if (NameLooksLikeOtherFormat(song.title)) {
         error = "the song name starts like another file format";
     } else {
-        for (const ModulePattern& p : song.patterns) {
-            if (p.rows < 1 || p.rows > kS3mRows) {
-                error = "an S3M pattern has 1 to 64 rows";
-                return false;
-            }
-        }
-        for (uint8_t order : song.orders) {
-            if (order >= song.patterns.size()) {
-                error = "an order names a missing pattern";
-                return false;
-            }
-        }
-        return true;
+        return PatternsAndOrdersFit(song, kS3mRows, "S3M", error);
     }
     return false;
 }
