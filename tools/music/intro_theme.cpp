@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kSeconds = 9.0f;
+constexpr float kSeconds = 8.5f;
 constexpr float kIntroPeak = 0.45f;
 
 float NoteHz(int note) {
@@ -65,7 +65,7 @@ void AddPad(StereoSound& s) {
             r += SoftSaw(2.0f * kPi * f * 1.003f * t, 8);
         }
         float swell = 0.35f + 0.65f * Ramp(t, 0.0f, 2.5f);
-        float fade = 1.0f - Ramp(t, 7.6f, 8.9f);
+        float fade = 1.0f - Ramp(t, 7.3f, 8.1f);
         float env = Ramp(t, 0.0f, 0.6f) * swell * fade * 0.11f;
         s.left[i] += toneLeft.Process(l) * env;
         s.right[i] += toneRight.Process(r) * env;
@@ -81,7 +81,7 @@ void AddBreath(StereoSound& s) {
             float centre = 300.0f + 2700.0f * Ramp(t, 4.5f, 7.5f);
             Retune(band, MakeBandPass(centre, 2.5f, kOutputRate));
         }
-        float env = Ramp(t, 4.5f, 7.4f) * (1.0f - Ramp(t, 7.5f, 8.6f)) * 0.35f;
+        float env = Ramp(t, 4.5f, 7.3f) * (1.0f - Ramp(t, 7.4f, 8.0f)) * 0.35f;
         float v = band.Process(noise.Bipolar()) * env;
         s.left[i] += v;
         s.right[i] += v;
@@ -91,13 +91,13 @@ void AddBreath(StereoSound& s) {
 void AddShimmer(StereoSound& s) {
     const int notes[] = {74, 81, 86, 88};  // D5 A5 D6 E6
     for (int k = 0; k < 4; ++k) {
-        float at = 7.3f + 0.12f * k;
+        float at = 7.1f + 0.1f * k;
         float f = NoteHz(notes[k]);
         float pan = k % 2 == 0 ? 0.3f : 0.7f;
         for (size_t i = static_cast<size_t>(at * kOutputRate); i < s.left.size(); ++i) {
             float t = static_cast<float>(i) / kOutputRate - at;
             float v =
-                std::sin(2.0f * kPi * f * t) * Decay(t, 0.5f) * std::fmin(1.0f, t / 0.01f) * 0.08f;
+                std::sin(2.0f * kPi * f * t) * Decay(t, 0.35f) * std::fmin(1.0f, t / 0.01f) * 0.08f;
             s.left[i] += v * (1.0f - pan);
             s.right[i] += v * pan;
         }
@@ -148,7 +148,7 @@ StereoSound SynthesizeIntroTheme() {
     // module tracks as the mixer plays them.
     float peak = 0.0f;
     for (size_t i = 0; i < s.left.size(); ++i) {
-        float fade = 1.0f - Ramp(static_cast<float>(i) / kOutputRate, 8.6f, kSeconds);
+        float fade = 1.0f - Ramp(static_cast<float>(i) / kOutputRate, 7.9f, kSeconds);
         s.left[i] *= fade;
         s.right[i] *= fade;
         peak = std::fmax(peak, std::fmax(std::fabs(s.left[i]), std::fabs(s.right[i])));

@@ -8,5 +8,5 @@ struct StereoSound {
     std::vector<float> left, right;
 };
 
-// 9 seconds at 44100 Hz, ending in silence.
+// 8.5 seconds at 44100 Hz. It has nearly died away by the eighth second, where the intro stops it.
 StereoSound SynthesizeIntroTheme();
