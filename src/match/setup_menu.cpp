@@ -50,18 +50,7 @@ SetupMenuAction UpdateMatchSetupMenu(MatchSetupMenu& menu, const Uint8* keys, in
     if (!CountDownKeyDelay(menu.menuKeyDelay, elapsedMs)) {
         return SetupMenuAction::None;
     }
-    if (keys[SDLK_UP]) {
-        if (menu.selectedLine > 1) {
-            --menu.selectedLine;
-        }
-        menu.menuKeyDelay = menuKeyDelayMs;
-    }
-    if (keys[SDLK_DOWN]) {
-        if (menu.selectedLine < setupMenuLines) {
-            ++menu.selectedLine;
-        }
-        menu.menuKeyDelay = menuKeyDelayMs;
-    }
+    MoveHighlight(keys, setupMenuLines, menu.selectedLine, menu.menuKeyDelay);
     if (keys[SDLK_LEFT]) {
         ChangeValue(menu, -1);
     }

@@ -7,18 +7,7 @@ MainMenuAction UpdateMainMenu(MainMenu& menu, const Uint8* keys, int32_t elapsed
     if (!CountDownKeyDelay(menu.menuKeyDelay, elapsedMs)) {
         return MainMenuAction::None;
     }
-    if (keys[SDLK_UP]) {
-        if (menu.selectedLine > 1) {
-            --menu.selectedLine;
-        }
-        menu.menuKeyDelay = menuKeyDelayMs;
-    }
-    if (keys[SDLK_DOWN]) {
-        if (menu.selectedLine < mainMenuItems) {
-            ++menu.selectedLine;
-        }
-        menu.menuKeyDelay = menuKeyDelayMs;
-    }
+    MoveHighlight(keys, mainMenuItems, menu.selectedLine, menu.menuKeyDelay);
     if (keys[SDLK_RETURN]) {
         switch (menu.selectedLine) {
             case 1:

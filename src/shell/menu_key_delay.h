@@ -1,5 +1,8 @@
-// The pause that makes one press of a held menu key move one step.
+// The pause that makes one press of a held menu key move one step, and the highlight's moves that
+// both menus share.
 #pragma once
+
+#include <SDL.h>
 
 #include <cstdint>
 
@@ -14,4 +17,22 @@ inline bool CountDownKeyDelay(int32_t& menuKeyDelay, int32_t elapsedMs) {
         }
     }
     return menuKeyDelay == 0;
+}
+
+// Up and then Down move the highlight within 1..lineCount, without wrapping; either key starts the
+// delay, also at the ends.
+inline void MoveHighlight(const Uint8* keys, int32_t lineCount, int32_t& selectedLine,
+                          int32_t& menuKeyDelay) {
+    if (keys[SDLK_UP]) {
+        if (selectedLine > 1) {
+            --selectedLine;
+        }
+        menuKeyDelay = menuKeyDelayMs;
+    }
+    if (keys[SDLK_DOWN]) {
+        if (selectedLine < lineCount) {
+            ++selectedLine;
+        }
+        menuKeyDelay = menuKeyDelayMs;
+    }
 }
