@@ -3,6 +3,8 @@
 //   cfltool list ARCHIVE
 //   cfltool extract ARCHIVE NAME [OUT]
 //   cfltool append HOST ARCHIVE
+//   cfltool check ARCHIVE
+//   cfltool sheet ARCHIVE OUT.png
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "archive/resource_filter.h"
+#include "archive_check.h"
+#include "block_sheet.h"
 #include "cfltool_commands.h"
 
 namespace {
@@ -21,11 +25,15 @@ void PrintUsage(FILE* stream) {
                  "       cfltool list ARCHIVE\n"
                  "       cfltool extract ARCHIVE NAME [OUT]\n"
                  "       cfltool append HOST ARCHIVE\n"
+                 "       cfltool check ARCHIVE\n"
+                 "       cfltool sheet ARCHIVE OUT.png\n"
                  "pack overwrites an existing OUT.cfl only when it is a CFL3 archive, or with "
                  "--force.\n"
                  "list shows control bytes and backslashes in names as C escapes: \\n \\r "
                  "\\t \\\\ \\xHH.\n"
                  "append adds ARCHIVE only when it opens and every entry decodes.\n"
+                 "check loads ARCHIVE as the game does and lists every problem.\n"
+                 "sheet draws every block of ARCHIVE with its shape and values into a PNG.\n"
                  "CODE is decimal or 0x hex; the default 0xFFFF picks the smallest result.\n"
                  "Filters:\n");
     ForEachFilter([stream](uint32_t id, const char* description, const char* name) {
@@ -102,7 +110,14 @@ int main(int argc, char** argv) {
     if (command == "append" && argc == 4) {
         return AppendArchive(argv[2], argv[3]);
     }
-    if (command == "list" || command == "extract" || command == "append") {
+    if (command == "check" && argc == 3) {
+        return CheckArchive(argv[2]);
+    }
+    if (command == "sheet" && argc == 4) {
+        return DrawBlockSheet(argv[2], argv[3]);
+    }
+    if (command == "list" || command == "extract" || command == "append" || command == "check" ||
+        command == "sheet") {
         return Fail("wrong number of arguments for ", argv[1]);
     }
     return Fail("unknown command: ", argv[1]);
