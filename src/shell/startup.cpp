@@ -32,6 +32,8 @@ namespace {
     std::exit(1);
 }
 
+}  // namespace
+
 void OpenWindow() {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         Fail(stderr, "Couldn't initialize SDL: %s.\n", SDL_GetError());
@@ -49,13 +51,13 @@ void OpenWindow() {
     sge_Update_OFF();
 }
 
-void OpenArchiveAndFont() {
+void OpenArchiveAndFont(const char* path) {
     GameAssets::datafile = new (std::nothrow) Datafile();
     if (GameAssets::datafile == nullptr) {
         Fail(stdout, "Couldn't create datafile object.\n");
     }
-    if (!GameAssets::datafile->Open("data.cfl", 0)) {
-        Fail(stdout, "Couldn't load datafile (data.cfl).\n");
+    if (!GameAssets::datafile->Open(path, 0)) {
+        Fail(stdout, "Couldn't load datafile (%s).\n", path);
     }
     SDL_Surface* picture = LoadDatafileImage("font.png");
     if (picture == nullptr) {
@@ -67,6 +69,8 @@ void OpenArchiveAndFont() {
     }
     SDL_FreeSurface(picture);
 }
+
+namespace {
 
 void LoadMusic(const char* file, Mix_Music** music) {
     *music = Mix_LoadMUS(file);
@@ -85,6 +89,8 @@ void LoadSound(const char* name, Mix_Chunk** sound) {
     }
     Mix_VolumeChunk(*sound, 96);
 }
+
+}  // namespace
 
 // Audio is optional: any failure here turns it off and start-up goes on.
 void OpenAudio() {
@@ -136,8 +142,6 @@ void LoadBlocks() {
     std::exit(0);
 }
 
-}  // namespace
-
 int RunGame(int argc, char** argv) {
     const CommandLine commandLine =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -148,7 +152,7 @@ int RunGame(int argc, char** argv) {
     GameAssets::showIntro = commandLine.showIntro;
 
     OpenWindow();
-    OpenArchiveAndFont();
+    OpenArchiveAndFont("data.cfl");
     OpenAudio();
     std::fflush(stdout);
     std::srand(timeGetTime());

@@ -49,6 +49,8 @@ std::string BlockFileArchive(const std::string& content) {
     return out;
 }
 
+}  // namespace
+
 bool LayBlockFileOver(const std::string& blockFilePath, std::string& error) {
     std::ifstream file(blockFilePath, std::ios::binary);
     if (!file) {
@@ -65,8 +67,6 @@ bool LayBlockFileOver(const std::string& blockFilePath, std::string& error) {
     }
     return true;
 }
-
-}  // namespace
 
 bool OpenSimAssets(const std::string& datafilePath, const std::string& blockFilePath,
                    std::string& error) {
