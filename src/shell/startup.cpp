@@ -16,6 +16,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/graphics_set.h"
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
@@ -121,8 +122,18 @@ void LoadBlocks() {
     }
 }
 
-[[noreturn]] void ShutDown() {
+void ReleaseLoadedAssets() {
     EmptyBlockCatalogue();
+    ReleaseGraphicsSet();
+    if (GameAssets::font != nullptr) {
+        sge_BF_CloseFont(GameAssets::font);
+        GameAssets::font = nullptr;
+    }
+    delete GameAssets::datafile;
+    GameAssets::datafile = nullptr;
+}
+
+[[noreturn]] void ShutDown() {
     if (GameAssets::audioEnabled) {
         for (Mix_Music*& music : GameAssets::themeMusic) {
             Mix_FreeMusic(music);
@@ -133,11 +144,7 @@ void LoadBlocks() {
         GameAssets::victoryMusic = nullptr;
         GameAssets::menuMusic = nullptr;
     }
-    GameAssets::datafile->Close();
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
-    sge_BF_CloseFont(GameAssets::font);
-    GameAssets::font = nullptr;
+    ReleaseLoadedAssets();
     std::fflush(stdout);
     std::exit(0);
 }
