@@ -80,12 +80,19 @@ bool ReadChunkAt(FILE* file, int64_t position, int64_t fileLength, Chunk* chunk)
     return true;
 }
 
-// Decodes the directory of the archive at `base` into a new buffer of exactly the directory size
-// the header gives; null when any part of it is missing or does not decode to that size.
-uint8_t* ReadDirectory(FILE* file, int64_t base, int64_t fileLength, uint32_t* directoryLength) {
+// Decoded directory of the archive at `base` in a new buffer, with the directory size S from the
+// header; null when any part of it is missing or S is larger than what it decodes to. Records are
+// read while the read position is below S, so a smaller S leaves the records from S on unread.
+struct Directory {
+    uint8_t* bytes = nullptr;
+    uint32_t decodedLength = 0;
+    uint32_t size = 0;  // S
+};
+
+bool ReadDirectory(FILE* file, int64_t base, int64_t fileLength, Directory* directory) {
     uint8_t header[kHeaderLength];
     if (!ReadAt(file, base, header, kHeaderLength)) {
-        return nullptr;
+        return false;
     }
     const int64_t position = base + ReadLE32(header + 4);
     const uint32_t size = ReadLE32(header + 8);
@@ -93,24 +100,27 @@ uint8_t* ReadDirectory(FILE* file, int64_t base, int64_t fileLength, uint32_t* d
     Chunk stored;
     if (position > fileLength - 4 || !ReadAt(file, position, code, 4) ||
         !ReadChunkAt(file, position + 4, fileLength, &stored)) {
-        return nullptr;
+        return false;
     }
     uint32_t decodedLength = 0;
-    uint8_t* directory = UnpackChunk(stored, ReadLE32(code), &decodedLength);
+    uint8_t* bytes = UnpackChunk(stored, ReadLE32(code), &decodedLength);
     delete[] stored.bytes;
-    if (directory != nullptr && decodedLength != size) {
-        delete[] directory;
-        return nullptr;
+    if (bytes != nullptr && size > decodedLength) {
+        delete[] bytes;
+        return false;
     }
-    *directoryLength = size;
-    return directory;
+    directory->bytes = bytes;
+    directory->decodedLength = decodedLength;
+    directory->size = size;
+    return bytes != nullptr;
 }
 
-bool DirectoryIsWellFormed(const uint8_t* directory, uint32_t length) {
+// Every record that starts below S lies whole inside the decoded bytes.
+bool DirectoryIsWellFormed(const Directory& directory) {
     uint32_t position = 0;
     DatafileRecord record;
-    while (position < length) {
-        if (!ParseDatafileRecord(directory, length, &position, &record)) {
+    while (position < directory.size) {
+        if (!ParseDatafileRecord(directory.bytes, directory.decodedLength, &position, &record)) {
             return false;
         }
     }
@@ -129,11 +139,11 @@ DatafileEntry* FindEntry(DatafileEntry* entries, const char* name, size_t length
 
 // Merges every record into the entries list; a record whose name is already there overrides that
 // entry. Running out of memory stops the merge and keeps what was merged.
-void MergeDirectory(DatafileEntry** entries, DatafileSource* source, const uint8_t* directory,
-                    uint32_t length) {
+void MergeDirectory(DatafileEntry** entries, DatafileSource* source, const Directory& directory) {
     uint32_t position = 0;
     DatafileRecord record;
-    while (position < length && ParseDatafileRecord(directory, length, &position, &record)) {
+    while (position < directory.size &&
+           ParseDatafileRecord(directory.bytes, directory.decodedLength, &position, &record)) {
         const int32_t hash = DatafileNameHash(record.name, record.nameLength);
         DatafileEntry* entry = FindEntry(*entries, record.name, record.nameLength, hash);
         if (entry == nullptr) {
@@ -162,9 +172,9 @@ void MergeDirectory(DatafileEntry** entries, DatafileSource* source, const uint8
 // Adds an opened archive as a new source and merges its directory, which it releases. False, with
 // the Datafile unchanged, when the directory is malformed or the source cannot be allocated.
 bool AddArchive(Datafile& datafile, FILE* handle, const char* path, int64_t base,
-                uint8_t* directory, uint32_t directoryLength) {
+                const Directory& directory) {
     DatafileSource* source = nullptr;
-    if (DirectoryIsWellFormed(directory, directoryLength)) {
+    if (DirectoryIsWellFormed(directory)) {
         source = new (std::nothrow) DatafileSource;
     }
     if (source != nullptr && path != nullptr) {
@@ -181,9 +191,9 @@ bool AddArchive(Datafile& datafile, FILE* handle, const char* path, int64_t base
         source->base = static_cast<int32_t>(base);
         source->next = datafile.sources;
         datafile.sources = source;
-        MergeDirectory(&datafile.entries, source, directory, directoryLength);
+        MergeDirectory(&datafile.entries, source, directory);
     }
-    delete[] directory;
+    delete[] directory.bytes;
     return source != nullptr;
 }
 
@@ -245,11 +255,10 @@ bool Datafile::Open(const char* path, int32_t offset) {
     }
     const int64_t length = FileLength(file);
     const int64_t base = length >= 0 ? FindBase(file, offset, length) : -1;
-    uint32_t directoryLength = 0;
-    uint8_t* directory = base >= 0 ? ReadDirectory(file, base, length, &directoryLength) : nullptr;
+    Directory directory;
+    const bool read = base >= 0 && ReadDirectory(file, base, length, &directory);
     std::fclose(file);
-    return directory != nullptr &&
-           AddArchive(*this, nullptr, path, base, directory, directoryLength);
+    return read && AddArchive(*this, nullptr, path, base, directory);
 }
 
 // The Datafile owns the handle from this call on: it keeps it on success and closes it on any
@@ -261,11 +270,9 @@ bool Datafile::OpenHandle(FILE* handle) {
     const long start = std::ftell(handle);
     const int64_t length = start >= 0 ? FileLength(handle) : -1;
     const int64_t base = length >= 0 ? FindBase(handle, start, length) : -1;
-    uint32_t directoryLength = 0;
-    uint8_t* directory =
-        base >= 0 ? ReadDirectory(handle, base, length, &directoryLength) : nullptr;
-    if (directory != nullptr &&
-        AddArchive(*this, handle, nullptr, base, directory, directoryLength)) {
+    Directory directory;
+    if (base >= 0 && ReadDirectory(handle, base, length, &directory) &&
+        AddArchive(*this, handle, nullptr, base, directory)) {
         return true;
     }
     CloseEntryStream(handle);  // unless an earlier archive of this Datafile keeps it

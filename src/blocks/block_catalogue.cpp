@@ -9,6 +9,10 @@
 #include "shell/game_assets.h"
 
 bool LoadBlockCatalogue() {
+    return LoadBlockCatalogue(LoadDatafileImage);
+}
+
+bool LoadBlockCatalogue(const PictureDecoder& decode) {
     const char* const blockFileName = "blocks.txt";
     uint8_t* bytes =
         GameAssets::datafile != nullptr ? GameAssets::datafile->Load(blockFileName) : nullptr;
@@ -19,7 +23,7 @@ bool LoadBlockCatalogue() {
     const std::vector<BlockFileLine> lines =
         SplitBlockFileLines(bytes, GameAssets::datafile->Size(blockFileName));
     delete[] bytes;
-    return BuildBlockCatalogue(lines, LoadDatafileImage);
+    return BuildBlockCatalogue(lines, decode);
 }
 
 void EmptyBlockCatalogue() {

@@ -104,12 +104,13 @@ bool ParseBlockFile(const std::vector<BlockFileLine>& lines,
                 return false;
             }
         }
-        // The floor carries only blocks with a solid cell; an empty shape would fall forever.
-        if (std::find(block->cells.begin(), block->cells.end(), 1) == block->cells.end()) {
-            return FailAtLine(header);
-        }
         if (line == lines.end()) {
             return FailAtEnd();
+        }
+        // The floor carries only blocks with a solid cell; an empty shape would fall forever. A
+        // description cut short is reported as such first.
+        if (std::find(block->cells.begin(), block->cells.end(), 1) == block->cells.end()) {
+            return FailAtLine(header);
         }
         const BlockFileLine& pictureLine = *line++;
         const std::vector<std::string> pictureFields = SplitBlockFileFields(pictureLine.text);

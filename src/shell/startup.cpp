@@ -16,6 +16,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/graphics_set.h"
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
@@ -31,6 +32,8 @@ namespace {
     std::fflush(stream);
     std::exit(1);
 }
+
+}  // namespace
 
 void OpenWindow() {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
@@ -49,13 +52,13 @@ void OpenWindow() {
     sge_Update_OFF();
 }
 
-void OpenArchiveAndFont() {
+void OpenArchiveAndFont(const char* path) {
     GameAssets::datafile = new (std::nothrow) Datafile();
     if (GameAssets::datafile == nullptr) {
         Fail(stdout, "Couldn't create datafile object.\n");
     }
-    if (!GameAssets::datafile->Open("data.cfl", 0)) {
-        Fail(stdout, "Couldn't load datafile (data.cfl).\n");
+    if (!GameAssets::datafile->Open(path, 0)) {
+        Fail(stdout, "Couldn't load datafile (%s).\n", path);
     }
     SDL_Surface* picture = LoadDatafileImage("font.png");
     if (picture == nullptr) {
@@ -67,6 +70,8 @@ void OpenArchiveAndFont() {
     }
     SDL_FreeSurface(picture);
 }
+
+namespace {
 
 void LoadMusic(const char* file, Mix_Music** music) {
     *music = Mix_LoadMUS(file);
@@ -85,6 +90,8 @@ void LoadSound(const char* name, Mix_Chunk** sound) {
     }
     Mix_VolumeChunk(*sound, 96);
 }
+
+}  // namespace
 
 // Audio is optional: any failure here turns it off and start-up goes on.
 void OpenAudio() {
@@ -115,8 +122,18 @@ void LoadBlocks() {
     }
 }
 
-[[noreturn]] void ShutDown() {
+void ReleaseLoadedAssets() {
     EmptyBlockCatalogue();
+    ReleaseGraphicsSet();
+    if (GameAssets::font != nullptr) {
+        sge_BF_CloseFont(GameAssets::font);
+        GameAssets::font = nullptr;
+    }
+    delete GameAssets::datafile;
+    GameAssets::datafile = nullptr;
+}
+
+[[noreturn]] void ShutDown() {
     if (GameAssets::audioEnabled) {
         for (Mix_Music*& music : GameAssets::themeMusic) {
             Mix_FreeMusic(music);
@@ -127,16 +144,10 @@ void LoadBlocks() {
         GameAssets::victoryMusic = nullptr;
         GameAssets::menuMusic = nullptr;
     }
-    GameAssets::datafile->Close();
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
-    sge_BF_CloseFont(GameAssets::font);
-    GameAssets::font = nullptr;
+    ReleaseLoadedAssets();
     std::fflush(stdout);
     std::exit(0);
 }
-
-}  // namespace
 
 int RunGame(int argc, char** argv) {
     const CommandLine commandLine =
@@ -148,7 +159,7 @@ int RunGame(int argc, char** argv) {
     GameAssets::showIntro = commandLine.showIntro;
 
     OpenWindow();
-    OpenArchiveAndFont();
+    OpenArchiveAndFont("data.cfl");
     OpenAudio();
     std::fflush(stdout);
     std::srand(timeGetTime());

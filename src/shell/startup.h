@@ -1,5 +1,20 @@
-// Start-up and shutdown of the whole program.
+// Start-up and shutdown of the whole program, and the steps of the start-up that a tool showing
+// games the game's way (vorlith-sim --watch) takes as well. Each step that fails writes the game's
+// message and ends the process with status 1.
 #pragma once
 
 // Runs the program with its command line; ends the process with status 0 or 1.
 int RunGame(int argc, char** argv);
+
+// SDL with audio and video, the full-screen window with its caption, key repeat, SGE's updates off.
+void OpenWindow();
+// The archive at the path (the game's is "data.cfl") and the font from it.
+void OpenArchiveAndFont(const char* path);
+// The mixer, the music from the working directory and the sound effects; on failure audio is off.
+void OpenAudio();
+// The block catalogue and the graphics set; a block file without blocks is refused.
+void LoadBlocks();
+// Frees the block catalogue, the graphics set, the font and the archive.
+void ReleaseLoadedAssets();
+// Releases what start-up loaded and ends the process with status 0.
+[[noreturn]] void ShutDown();

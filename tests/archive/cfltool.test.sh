@@ -1,6 +1,6 @@
 #!/bin/bash
 # The archive tool from the outside: pack, list, extract and append round trips, byte-exact
-# output, and one-line errors with status 1.
+# output, one-line errors with status 1, and users' files never overwritten or left half-written.
 set -u
 tool="$VORLITH_RUN_DIR/cfltool"
 work=$(mktemp -d)
@@ -73,6 +73,67 @@ grep -q $'^a\t3\t3\t24\tNone$' out.txt || fail "appended archive listed: $(cat o
 expect_ok extract host a from_host
 [ "$(cat from_host)" = "abc" ] || fail "extract from the host gave $(cat from_host)"
 
+# The host keeps its inode: permissions and hard links stay.
+printf 'linked host' >linked
+chmod 750 linked
+ln linked linked2
+expect_ok append linked expected.cfl
+[ "$(stat -c %a linked)" = 750 ] || fail "append changed the host's permissions"
+[ "$(stat -c %i linked)" = "$(stat -c %i linked2)" ] || fail "append broke the hard link"
+expect_ok list linked2
+grep -q $'^a\t3\t3\t23\tNone$' out.txt || fail "the other link does not show the archive"
+
+# Archives that do not open whole or do not decode are refused, and the host stays as it was.
+head -c 30 one.cfl >truncated.cfl
+cp expected.cfl bad_entry.cfl
+printf '\004' | dd of=bad_entry.cfl bs=1 seek=12 conv=notrunc status=none # chunk 4, size 3
+cp host host.before
+for archive in truncated.cfl bad_entry.cfl src/blocks.txt linked missing.cfl; do
+  expect_error append host "$archive"
+  cmp -s host host.before || fail "a refused append of $archive changed the host"
+done
+expect_error append host truncated.cfl
+grep -q "^cfltool: truncated.cfl is not a CFL3 archive, or it is truncated or corrupt; host is left as it was$" \
+  err.txt || fail "append of a truncated archive said: $(cat err.txt)"
+expect_error append host bad_entry.cfl
+grep -q "^cfltool: entry a of bad_entry.cfl does not decode; the archive is truncated or corrupt; host is left as it was$" \
+  err.txt || fail "append of an archive with a broken entry said: $(cat err.txt)"
+
+# A write that fails half-way (here a file size limit) cuts the host back to its old bytes.
+head -c 1500 /dev/urandom >big_host
+cp big_host big_host.before
+(trap '' XFSZ; ulimit -f 2; "$tool" append big_host one.cfl) >out.txt 2>err.txt &&
+  fail "append beyond the file size limit succeeded"
+cmp -s big_host big_host.before || fail "a failed append left the host half-written"
+grep -q "^cfltool: cannot write big_host; it is left as it was$" err.txt ||
+  fail "failed append said: $(cat err.txt)"
+
+# pack overwrites an archive, but another file only with --force.
+printf 'picture' >a.png
+printf 'other' >b.png
+expect_error pack a.png b.png
+[ "$(cat a.png)" = picture ] || fail "pack overwrote a file that is not an archive"
+grep -q "^cfltool: a.png exists and is not a CFL3 archive; give --force to overwrite it$" err.txt ||
+  fail "pack over a picture said: $(cat err.txt)"
+expect_ok pack --force a.png b.png
+expect_ok list a.png
+expect_ok pack --filter 0 --force a.png src/a
+cmp -s a.png expected.cfl || fail "pack --filter 0 --force did not write the archive"
+expect_ok pack two.cfl src/a
+cmp -s two.cfl expected.cfl || fail "pack over an archive did not replace it"
+
+# list shows control bytes and backslashes in names escaped, one entry a line.
+printf 'odd' >"src/$(printf 'c\tr\nl\\\033e')"
+printf 'dots' >src/a..b
+expect_ok pack names.cfl src/c* src/a..b
+expect_ok list names.cfl
+grep -qF 'c\tr\nl\\\x1be	3' out.txt || fail "list did not escape the name: $(cat out.txt)"
+[ "$(wc -l <out.txt)" -eq 3 ] || fail "list took more than a line an entry"
+
+# A name with two dots inside is a plain file name.
+(cd outdir && "$tool" extract ../names.cfl a..b) || fail "extract a..b"
+[ "$(cat outdir/a..b)" = dots ] || fail "extract a..b gave the wrong bytes"
+
 # An entry whose name would leave the current directory is only written to a given path.
 printf 'CFL3\023\0\0\0\022\0\0\0\003\0\0\0abc\0\0\0\0\022\0\0\0\003\0\0\0\014\0\0\0\0\0\0\0\004\0../x' \
   >evil.cfl
@@ -102,6 +163,9 @@ expect_error extract one.cfl absent
 expect_error extract one.cfl ../a
 expect_error extract one.cfl sub/a
 expect_error extract one.cfl ..
+expect_error extract one.cfl .
+expect_error extract one.cfl a/
+expect_error extract one.cfl /a
 expect_error extract missing.cfl a
 expect_error extract one.cfl a no_such_dir/a
 expect_error append host src/blocks.txt

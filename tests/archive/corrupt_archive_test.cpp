@@ -59,9 +59,9 @@ TEST(CorruptArchive, OpenFails) {
         {"directory filter not registered", {Put32(19, 0x42)}},
         {"directory size beyond the decoded directory", {Put32(8, 16)}},
         {"huge directory size", {Put32(8, 0xFFFFFFFF)}},
-        {"directory size short of the decoded directory", {Put32(8, 14)}},
         {"record's fixed part past the directory's end", {Put32(8, 10), Put32(23, 10), CutTo(37)}},
         {"name length past the directory's end", {Put16(39, 2)}},
+        {"record below a short size running past the end", {Put32(8, 5), Put16(39, 2)}},
         {"huge name length", {Put16(39, 0xFFFF)}},
     };
     for (const Corruption& c : cases) {
@@ -73,6 +73,36 @@ TEST(CorruptArchive, OpenFails) {
         EXPECT_FALSE(datafile.Open(WriteTestFile(bytes).c_str(), 0)) << c.what;
         EXPECT_EQ(datafile.sources, nullptr) << c.what;
         EXPECT_EQ(datafile.entries, nullptr) << c.what;
+    }
+}
+
+// Records are read while the read position is below the header's directory size S: a smaller S
+// leaves the records from S on unread, but a record that starts below S is read whole.
+TEST(CorruptArchive, ShortDirectorySizeReadsTheRecordsBelowIt) {
+    // Records "a" (15 bytes, from 0) and "bb" (16 bytes, from 15); 31 bytes decoded.
+    const Bytes archive = BuildTestArchive({{"a", BytesOf("abc"), 0}, {"bb", BytesOf("xy"), 0}});
+    struct Case {
+        uint32_t size;
+        std::vector<const char*> names;
+    };
+    const Case cases[] = {
+        {0, {}}, {1, {"a"}}, {14, {"a"}}, {15, {"a"}}, {16, {"a", "bb"}}, {31, {"a", "bb"}},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = archive;
+        Put32(8, c.size)(bytes);
+        Datafile datafile;
+        ASSERT_TRUE(datafile.Open(WriteTestFile(bytes).c_str(), 0)) << "S = " << c.size;
+        size_t count = 0;
+        for (const DatafileEntry* entry = datafile.entries; entry != nullptr; entry = entry->next) {
+            ++count;
+        }
+        EXPECT_EQ(count, c.names.size()) << "S = " << c.size;
+        for (const char* name : c.names) {
+            std::unique_ptr<uint8_t[]> data(datafile.Load(name));
+            EXPECT_NE(data, nullptr) << name << " with S = " << c.size;
+        }
+        EXPECT_EQ(datafile.Exists("bb"), c.names.size() == 2) << "S = " << c.size;
     }
 }
 

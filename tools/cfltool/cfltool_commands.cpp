@@ -1,7 +1,13 @@
 // The archive tool's commands, built on the game's own archive reader and writer.
 #include "cfltool_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -79,16 +85,90 @@ int64_t StoredLength(FILE* file, int32_t position) {
     return ReadLE32(bytes);
 }
 
-// A name the entry can be written under in the current directory without leaving it.
+// A name the entry can be written under in the current directory without leaving it: one path
+// component, neither "." nor "..".
 bool IsSafeFileName(const std::string& name) {
-    return !name.empty() && name != "." && name.find('/') == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// The name as list shows it: control bytes and the backslash as C escapes, so that every entry
+// takes one line and its columns stay apart.
+std::string EscapedName(const char* name, size_t length) {
+    std::string shown;
+    for (size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        switch (byte) {
+            case '\\':
+                shown += "\\\\";
+                break;
+            case '\n':
+                shown += "\\n";
+                break;
+            case '\r':
+                shown += "\\r";
+                break;
+            case '\t':
+                shown += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+                    shown += escape;
+                } else {
+                    shown += static_cast<char>(byte);
+                }
+        }
+    }
+    return shown;
+}
+
+// The first four bytes of the file are an archive's magic.
+bool StartsAsArchive(const std::string& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    char magic[4];
+    return file != nullptr && std::fread(magic, 1, 4, file.get()) == 4 &&
+           std::equal(magic, magic + 4, "CFL3");
+}
+
+// Whether the archive opens and every entry decodes to its size; the reason when it does not.
+bool ArchiveIsWhole(const std::string& archive, std::string* reason) {
+    Datafile datafile;
+    if (!datafile.Open(archive.c_str(), 0) || datafile.sources->base != 0) {
+        *reason = archive + " is not a CFL3 archive, or it is truncated or corrupt";
+        return false;
+    }
+    for (const DatafileEntry* entry = datafile.entries; entry != nullptr; entry = entry->next) {
+        std::unique_ptr<uint8_t[]> data(datafile.Load(entry->name));
+        if (data == nullptr) {
+            *reason = "entry " + EscapedName(entry->name, entry->nameLength) + " of " + archive +
+                      " does not decode; the archive is truncated or corrupt";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes all bytes to the descriptor, resuming after interruptions.
+bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 }  // namespace
 
-int PackArchive(const std::string& out, const std::vector<std::string>& files,
-                uint32_t filterCode) {
+int PackArchive(const std::string& out, const std::vector<std::string>& files, uint32_t filterCode,
+                bool force) {
     if (!CanPack(filterCode)) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", filterCode);
@@ -109,6 +189,11 @@ int PackArchive(const std::string& out, const std::vector<std::string>& files,
             return Fail("cannot read " + path);
         }
         inputs.push_back(std::move(input));
+    }
+    // `pack a.png b.png` would otherwise overwrite a picture with an archive of the other.
+    struct stat status;
+    if (!force && stat(out.c_str(), &status) == 0 && !StartsAsArchive(out)) {
+        return Fail(out + " exists and is not a CFL3 archive; give --force to overwrite it");
     }
     File file(std::fopen(out.c_str(), "wb"));
     if (file == nullptr) {
@@ -135,10 +220,12 @@ int ListArchive(const std::string& archive) {
     }
     std::printf("name\tsize\tstored\toffset\tfilters\n");
     for (const DatafileEntry* entry : entries) {
-        const int32_t offset = datafile.EntryOffset(entry->name);
+        // From the entry itself: a name holding a NUL byte cannot be looked up by its C string.
+        const int64_t position = int64_t{entry->source->base} + entry->offset;
+        const int32_t offset = position <= INT32_MAX ? static_cast<int32_t>(position) : 0;
         const int64_t stored = StoredLength(file.get(), offset);
-        std::printf("%s\t%u\t%s\t%d\t%s\n", entry->name, entry->size,
-                    stored >= 0 ? std::to_string(stored).c_str() : "?", offset,
+        std::printf("%s\t%u\t%s\t%d\t%s\n", EscapedName(entry->name, entry->nameLength).c_str(),
+                    entry->size, stored >= 0 ? std::to_string(stored).c_str() : "?", offset,
                     FilterNames(entry->filterCode).c_str());
     }
     return 0;
@@ -171,24 +258,48 @@ int AppendArchive(const std::string& host, const std::string& archive) {
     if (!ReadWholeFile(archive, &bytes)) {
         return Fail("cannot read " + archive);
     }
-    if (bytes.size() < 4 || std::string(bytes.begin(), bytes.begin() + 4) != "CFL3") {
-        return Fail(archive + " is not an archive");
+    std::string reason;
+    if (!ArchiveIsWhole(archive, &reason)) {
+        return Fail(reason + "; " + host + " is left as it was");
     }
-    File file(std::fopen(host.c_str(), "r+b"));
-    if (file == nullptr || std::fseek(file.get(), 0, SEEK_END) != 0) {
+    // The host is grown in place and cut back to its old length on any failure, so it keeps its
+    // inode: its permissions, owner, hard links and any symbolic link to it stay as they were.
+    const int fd = open(host.c_str(), O_WRONLY);
+    struct stat status;
+    if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0) {
+            close(fd);
+        }
         return Fail("cannot open " + host + " for appending");
     }
     // The reader's file positions are signed 32-bit, so the whole file must stay below 2 GiB.
-    const long hostLength = std::ftell(file.get());
-    if (hostLength < 0 || uint64_t(hostLength) + bytes.size() + 8 > INT32_MAX) {
+    const off_t hostLength = status.st_size;
+    if (uint64_t(hostLength) + bytes.size() + 8 > INT32_MAX) {
+        close(fd);
         return Fail(host + " would grow too large for an archive");
     }
     uint8_t trailer[8];
     WriteLE32(trailer, static_cast<uint32_t>(bytes.size() + 8));
     std::copy_n("3CFL", 4, trailer + 4);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fwrite(trailer, 1, 8, file.get()) != 8 || std::fflush(file.get()) != 0) {
-        return Fail("cannot write " + host);
+    // Interrupting signals wait until the host is whole again, grown or cut back; a file-size
+    // limit shows as a failed write instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    sigset_t interrupting;
+    sigset_t previous;
+    sigemptyset(&interrupting);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaddset(&interrupting, signal);
+    }
+    sigprocmask(SIG_BLOCK, &interrupting, &previous);
+    const bool written = lseek(fd, hostLength, SEEK_SET) == hostLength &&
+                         WriteAll(fd, bytes.data(), bytes.size()) && WriteAll(fd, trailer, 8) &&
+                         fsync(fd) == 0;
+    const bool restored = written || ftruncate(fd, hostLength) == 0;
+    close(fd);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (!written) {
+        return Fail("cannot write " + host +
+                    (restored ? "; it is left as it was" : "; cutting it back failed too"));
     }
     return 0;
 }

@@ -12,9 +12,9 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
-#include "blocks/graphics_set.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -49,6 +49,8 @@ std::string BlockFileArchive(const std::string& content) {
     return out;
 }
 
+}  // namespace
+
 bool LayBlockFileOver(const std::string& blockFilePath, std::string& error) {
     std::ifstream file(blockFilePath, std::ios::binary);
     if (!file) {
@@ -65,8 +67,6 @@ bool LayBlockFileOver(const std::string& blockFilePath, std::string& error) {
     }
     return true;
 }
-
-}  // namespace
 
 bool OpenSimAssets(const std::string& datafilePath, const std::string& blockFilePath,
                    std::string& error) {
@@ -112,14 +112,7 @@ bool OpenSimAssets(const std::string& datafilePath, const std::string& blockFile
 }
 
 void CloseSimAssets() {
-    EmptyBlockCatalogue();
-    ReleaseGraphicsSet();
-    if (GameAssets::font != nullptr) {
-        sge_BF_CloseFont(GameAssets::font);
-        GameAssets::font = nullptr;
-    }
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
+    ReleaseLoadedAssets();
     SDL_Quit();
     GameAssets::screen = nullptr;
     overlayBytes.clear();

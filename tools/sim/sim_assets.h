@@ -10,3 +10,7 @@ bool OpenSimAssets(const std::string& datafilePath, const std::string& blockFile
                    std::string& error);
 
 void CloseSimAssets();
+
+// Lays the block file at the path over GameAssets::datafile as a one-entry archive, so the game's
+// loader reads it as it reads the archive's own. False with the reason in error.
+bool LayBlockFileOver(const std::string& blockFilePath, std::string& error);

@@ -46,6 +46,10 @@ SimFieldResult ResultOf(const PlayerField& field) {
 
 }  // namespace
 
+ThemeIndex SimTheme(const SimOptions& options) {
+    return static_cast<ThemeIndex>(options.seed % themeCount);
+}
+
 void StartSimGame(SimGame& game, const SimOptions& options) {
     srand(options.seed);
     game.options = options;
@@ -56,7 +60,7 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
     GameAssets::keyState = game.keyboard.keys;
     GameAssets::frameNow = 0;
     GameAssets::framePrev = 0;
-    const ThemeIndex theme = static_cast<ThemeIndex>(options.seed % themeCount);
+    const ThemeIndex theme = SimTheme(options);
     for (int32_t player = 1; player <= options.players; ++player) {
         const int32_t quadrant = options.drawing ? player : 4;
         auto field = std::make_unique<PlayerField>(quadrant, player);
@@ -69,14 +73,14 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
     }
 }
 
-void PlaySimFrame(SimGame& game) {
-    GameAssets::frameNow += simFrameMs;
+void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
+    GameAssets::frameNow += elapsedMs;
     for (size_t j = 0; j < game.fields.size(); ++j) {
         PlayerField& field = *game.fields[j];
         SteerBot(game.bots[j], field, game.keyboard);
         field.ReadControls();
         const auto before = std::chrono::steady_clock::now();
-        const bool goesOn = field.Step(simFrameMs);
+        const bool goesOn = field.Step(elapsedMs);
         const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - before);
         game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
@@ -88,7 +92,7 @@ void PlaySimFrame(SimGame& game) {
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
     SDL_SetClipRect(GameAssets::screen, nullptr);
     GameAssets::framePrev = GameAssets::frameNow;
-    game.result.gameMs += simFrameMs;
+    game.result.gameMs += elapsedMs;
 }
 
 SimGameResult RunSimGame(const SimOptions& options) {

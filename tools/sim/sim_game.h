@@ -1,6 +1,6 @@
-// Plays whole games headless: bots steer every field, each frame accounts for a fixed 16 ms, and
-// the fields are driven as the game driver drives them (controls, then the step, field by field,
-// then one update of the whole screen).
+// Plays whole games with bots steering every field: headless, where each frame accounts for a
+// fixed 16 ms, or watched at real speed. The fields are driven as the game driver drives them
+// (controls, then the step, field by field, then one update of the whole screen).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "play/player_field.h"
+#include "shell/game_assets.h"
 #include "sim_bot.h"
 
 constexpr int32_t simFrameMs = 16;
@@ -58,8 +59,12 @@ struct SimGame {
 // GameAssets::screen.
 void StartSimGame(SimGame& game, const SimOptions& options);
 
-// One frame of 16 ms: every bot steers, every field reads its keys and steps, the screen is shown.
-void PlaySimFrame(SimGame& game);
+// The theme a game with these options is played in.
+ThemeIndex SimTheme(const SimOptions& options);
+
+// One frame of elapsedMs (16 ms headless, the measured time when watched): every bot steers,
+// every field reads its keys and steps, the screen is shown.
+void PlaySimFrame(SimGame& game, int32_t elapsedMs = simFrameMs);
 
 // Plays a whole game until a field wins or the time limit is reached.
 SimGameResult RunSimGame(const SimOptions& options);

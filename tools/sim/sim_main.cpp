@@ -1,5 +1,6 @@
 // vorlith-sim: plays games between bots without a display or sound and prints one row per game
-// and a summary. Game i (from 0) is seeded with seed + i, so any row can be replayed alone.
+// and a summary, or with --watch shows them in the game's window. Game i (from 0) is seeded with
+// seed + i, so any row can be replayed alone.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "sim_assets.h"
 #include "sim_game.h"
 #include "sim_report.h"
+#include "sim_watch.h"
 
 namespace {
 
@@ -21,13 +23,21 @@ struct SimCommandLine {
     std::string datafilePath = VORLITH_RUN_DIR "/data.cfl";
     std::string blockFilePath;
     bool withTiming = true;
+    bool watch = false;
+    bool gamesGiven = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: vorlith-sim [--games N] [--players 2-4] [--seed S] [--max-minutes M]\n"
                  "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE] "
-                 "[--no-timing] [--blind]\n");
+                 "[--no-timing] [--blind]\n"
+                 "       vorlith-sim --watch [--games N] [--players 2-4] [--seed S] "
+                 "[--max-minutes M]\n"
+                 "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
+                 "--watch plays the games in the game's window at real speed, with sound and "
+                 "music\n"
+                 "from the archive's folder, until Escape, a closed window or N games.\n");
 }
 
 bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
@@ -41,12 +51,17 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
             line.game.drawing = false;
             continue;
         }
+        if (name == "--watch") {
+            line.watch = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
         const char* value = argv[++i];
         if (name == "--games") {
             line.games = std::atoi(value);
+            line.gamesGiven = true;
         } else if (name == "--players") {
             line.game.players = std::atoi(value);
         } else if (name == "--seed") {
@@ -62,6 +77,10 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
         } else {
             return false;
         }
+    }
+    // Watching shows the games; it has no table to leave out timings from and cannot be blind.
+    if (line.watch && (!line.withTiming || !line.game.drawing)) {
+        return false;
     }
     return line.games >= 1 && line.game.players >= 2 && line.game.players <= 4 &&
            line.game.maxMinutes >= 1 && line.game.botBandColumns >= 1 &&
@@ -90,6 +109,14 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, line)) {
         Usage();
         return 2;
+    }
+    if (line.watch) {
+        WatchOptions watch;
+        watch.game = line.game;
+        watch.games = line.gamesGiven ? line.games : 0;
+        watch.datafilePath = line.datafilePath;
+        watch.blockFilePath = line.blockFilePath;
+        RunWatch(watch);
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string error;
