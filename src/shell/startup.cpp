@@ -16,7 +16,6 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
-#include "blocks/graphics_set.h"
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
@@ -122,18 +121,8 @@ void LoadBlocks() {
     }
 }
 
-void ReleaseLoadedAssets() {
-    EmptyBlockCatalogue();
-    ReleaseGraphicsSet();
-    if (GameAssets::font != nullptr) {
-        sge_BF_CloseFont(GameAssets::font);
-        GameAssets::font = nullptr;
-    }
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
-}
-
 [[noreturn]] void ShutDown() {
+    EmptyBlockCatalogue();
     if (GameAssets::audioEnabled) {
         for (Mix_Music*& music : GameAssets::themeMusic) {
             Mix_FreeMusic(music);
@@ -144,7 +133,11 @@ void ReleaseLoadedAssets() {
         GameAssets::victoryMusic = nullptr;
         GameAssets::menuMusic = nullptr;
     }
-    ReleaseLoadedAssets();
+    GameAssets::datafile->Close();
+    delete GameAssets::datafile;
+    GameAssets::datafile = nullptr;
+    sge_BF_CloseFont(GameAssets::font);
+    GameAssets::font = nullptr;
     std::fflush(stdout);
     std::exit(0);
 }

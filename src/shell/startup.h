@@ -14,7 +14,5 @@ void OpenArchiveAndFont(const char* path);
 void OpenAudio();
 // The block catalogue and the graphics set; a block file without blocks is refused.
 void LoadBlocks();
-// Frees the block catalogue, the graphics set, the font and the archive.
-void ReleaseLoadedAssets();
 // Releases what start-up loaded and ends the process with status 0.
 [[noreturn]] void ShutDown();

@@ -8,8 +8,9 @@
 #include <cstdlib>
 
 #include "archive/datafile.h"
+#include "blocks/block_catalogue.h"
+#include "blocks/graphics_set.h"
 #include "shell/game_assets.h"
-#include "shell/startup.h"
 
 bool OpenGameSession(const std::string& archive, std::string& error) {
     // Never a window or a sound card, whatever the environment says.
@@ -40,7 +41,14 @@ bool OpenGameSession(const std::string& archive, std::string& error) {
 }
 
 void CloseGameSession() {
-    ReleaseLoadedAssets();
+    EmptyBlockCatalogue();
+    ReleaseGraphicsSet();
+    if (GameAssets::font != nullptr) {
+        sge_BF_CloseFont(GameAssets::font);
+        GameAssets::font = nullptr;
+    }
+    delete GameAssets::datafile;
+    GameAssets::datafile = nullptr;
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
         Mix_CloseAudio();
     }

@@ -12,9 +12,9 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/graphics_set.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -112,7 +112,14 @@ bool OpenSimAssets(const std::string& datafilePath, const std::string& blockFile
 }
 
 void CloseSimAssets() {
-    ReleaseLoadedAssets();
+    EmptyBlockCatalogue();
+    ReleaseGraphicsSet();
+    if (GameAssets::font != nullptr) {
+        sge_BF_CloseFont(GameAssets::font);
+        GameAssets::font = nullptr;
+    }
+    delete GameAssets::datafile;
+    GameAssets::datafile = nullptr;
     SDL_Quit();
     GameAssets::screen = nullptr;
     overlayBytes.clear();
