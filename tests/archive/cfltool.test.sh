@@ -121,6 +121,15 @@ expect_ok pack --filter 0 --force a.png src/a
 cmp -s a.png expected.cfl || fail "pack --filter 0 --force did not write the archive"
 expect_ok pack two.cfl src/a
 cmp -s two.cfl expected.cfl || fail "pack over an archive did not replace it"
+chmod 640 two.cfl
+expect_ok pack two.cfl src/a
+[ "$(stat -c %a two.cfl)" = 640 ] || fail "pack over an archive changed its permissions"
+# A pack that fails half-way leaves the archive that was there, and no stray file beside it.
+cp one.cfl one.before
+(trap '' XFSZ; ulimit -f 1; "$tool" pack one.cfl src/noise.bin src/blocks.txt) >out.txt 2>err.txt &&
+  fail "pack beyond the file size limit succeeded"
+cmp -s one.cfl one.before || fail "a failed pack damaged the archive it was to replace"
+[ -z "$(ls one.cfl.?????? 2>/dev/null)" ] || fail "a failed pack left its temporary file"
 
 # list shows control bytes and backslashes in names escaped, one entry a line.
 printf 'odd' >"src/$(printf 'c\tr\nl\\\033e')"

@@ -165,6 +165,13 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
     return true;
 }
 
+// The mode fopen would give a new file: read and write for all, less the process's umask.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 }  // namespace
 
 int PackArchive(const std::string& out, const std::vector<std::string>& files, uint32_t filterCode,
@@ -195,13 +202,26 @@ int PackArchive(const std::string& out, const std::vector<std::string>& files, u
     if (!force && stat(out.c_str(), &status) == 0 && !StartsAsArchive(out)) {
         return Fail(out + " exists and is not a CFL3 archive; give --force to overwrite it");
     }
-    File file(std::fopen(out.c_str(), "wb"));
-    if (file == nullptr) {
+    // The archive is written beside OUT and renamed over it only when whole, so a failed write
+    // never leaves OUT half-written or removes the archive that was there.
+    std::string temporary = out + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
         return Fail("cannot write " + out);
     }
-    if (!WriteArchive(file.get(), inputs, filterCode)) {
-        file.reset();
-        std::remove(out.c_str());
+    File file(fdopen(descriptor, "wb"));
+    if (file == nullptr) {
+        close(descriptor);
+        std::remove(temporary.c_str());
+        return Fail("cannot write " + out);
+    }
+    // An archive that is replaced keeps its permissions; a new one gets the usual ones.
+    const mode_t mode = stat(out.c_str(), &status) == 0 ? status.st_mode & 07777 : NewFileMode();
+    const bool written = WriteArchive(file.get(), inputs, filterCode) &&
+                         fchmod(descriptor, mode) == 0 && std::fflush(file.get()) == 0 &&
+                         std::fclose(file.release()) == 0;
+    if (!written || std::rename(temporary.c_str(), out.c_str()) != 0) {
+        std::remove(temporary.c_str());
         return Fail("cannot write " + out + " (too large, or the disk is full)");
     }
     return 0;
