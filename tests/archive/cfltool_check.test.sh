@@ -50,14 +50,14 @@ check_case() {
 
 mkdir -p extra
 pack_without shu_10.png
-check_case "missing animation frame" "shu_10.png: couldn't load file (shu_10.png) from datafile"
+check_case "missing animation frame" "shu_10.png: error loading image (shu_10.png)"
 
 pack_without shu_10.png 2maasto_p2.png hit.wav logotext.png
 check_case "four missing entries" \
   "hit.wav: couldn't load file (hit.wav) from datafile" \
   "logotext.png: couldn't load file (logotext.png) from datafile" \
-  "shu_10.png: couldn't load file (shu_10.png) from datafile" \
-  "2maasto_p2.png: couldn't load file (2maasto_p2.png) from datafile"
+  "shu_10.png: error loading image (shu_10.png)" \
+  "2maasto_p2.png: error loading image (2maasto_p2.png)"
 
 pack_without blocks.txt
 check_case "missing block file" "blocks.txt: File (blocks.txt) not found!"
@@ -66,11 +66,11 @@ printf '# a cube and a faulty header\n1 1 1 1 1\n1\nlogo.png\n\n1 0 1 1 1\n1\nlo
 pack_without loser.png
 check_case "bad block file line and a missing picture after it" \
   "blocks.txt: error in block file line 4" \
-  "loser.png: couldn't load file (loser.png) from datafile"
+  "loser.png: error loading image (loser.png)"
 
 printf '1 1 1 1 1\n1\nnowhere.png\n' >extra/blocks.txt
 pack_without
-check_case "a block's picture missing" "nowhere.png: couldn't load file (nowhere.png) from datafile"
+check_case "a block's picture missing" "nowhere.png: error loading image (nowhere.png)"
 rm extra/blocks.txt
 
 printf 'not a png' >extra/font.png

@@ -1,6 +1,7 @@
-// The archive checker. The game stops at the first picture that does not decode; the checker hands
-// the game's loaders a decoder that notes the failure and gives a stand-in instead, so that one run
-// names every missing or broken picture, all through the game's own name tables and parser.
+// The archive checker. The game stops at the first picture that does not decode; the checker runs
+// the game's own loaders again after each stop, reporting the loader's message and handing that
+// picture a stand-in the next time, so that one check names every missing or broken picture with
+// the game's own words, name tables and parser.
 #include "archive_check.h"
 
 #include <SDL.h>
@@ -37,18 +38,40 @@ struct CheckReport {
     }
 };
 
-// Decodes through the game's loader; a picture that does not decode is noted once and replaced by
-// a small stand-in, so the loading goes on.
-SDL_Surface* DecodeNoting(CheckReport& report, const char* name) {
+// A picture known to be bad gets a stand-in; any other is decoded through the game's loader, and
+// one that does not decode is noted in failed and stops the loading as it stops the game.
+SDL_Surface* DecodeOrStandIn(CheckReport& report, std::string& failed, const char* name) {
+    if (report.badPictures.count(name) != 0) {
+        return SDL_CreateRGBSurface(SDL_SWSURFACE, cellSize, cellSize, 32, 0xFF0000, 0xFF00, 0xFF,
+                                    0);
+    }
     SDL_Surface* picture = LoadDatafileImage(name);
     if (picture != nullptr) {
         report.goodPictures.insert(name);
-        return picture;
+    } else {
+        failed = name;
     }
-    if (report.badPictures.insert(name).second) {
-        report.Add(name, SDL_GetError());
+    return picture;
+}
+
+// Runs load until it gets past every picture that does not decode: each stop at a picture reports
+// the loader's message for it. False when load stopped at something else (the block file).
+template <typename Load>
+bool LoadPastBadPictures(CheckReport& report, const Load& load) {
+    for (;;) {
+        std::string failed;
+        const PictureDecoder decode = [&report, &failed](const char* name) {
+            return DecodeOrStandIn(report, failed, name);
+        };
+        if (load(decode)) {
+            return true;
+        }
+        if (failed.empty()) {
+            return false;
+        }
+        report.Add(failed, SDL_GetError());
+        report.badPictures.insert(failed);
     }
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, cellSize, cellSize, 32, 0xFF0000, 0xFF00, 0xFF, 0);
 }
 
 void CheckFont(CheckReport& report) {
@@ -78,27 +101,37 @@ void CheckSoundsAndScreenPictures(CheckReport& report) {
         Mix_FreeChunk(sound);
     }
     for (const char* name : screenPictureNames) {
-        SDL_FreeSurface(DecodeNoting(report, name));
+        SDL_Surface* picture = LoadDatafileImage(name);
+        if (picture == nullptr) {
+            report.Add(name, SDL_GetError());
+            continue;
+        }
+        report.goodPictures.insert(name);
+        SDL_FreeSurface(picture);
     }
 }
 
 void CheckBlocksAndGraphicsSet(CheckReport& report) {
-    const PictureDecoder decode = [&report](const char* name) {
-        return DecodeNoting(report, name);
+    const auto loadCatalogue = [](const PictureDecoder& decode) {
+        return LoadBlockCatalogue(decode);
     };
-    if (LoadBlockCatalogue(decode)) {
+    if (LoadPastBadPictures(report, loadCatalogue)) {
         if (GameAssets::blockCatalogue.empty()) {
             report.Add("blocks.txt", "the block file holds no blocks");
         }
         return;
     }
     report.Add("blocks.txt", SDL_GetError());
-    // The block file stopped the loading: the pictures of the set are still checked, each alone.
+    // The block file stopped the loading: the pictures of the set are still checked, piece by
+    // piece.
     std::vector<OwnedSurface> overlays;
-    LoadBreakOverlays(decode, overlays);
-    LoadBreakAnimation(decode);
-    LoadTerrain(decode);
-    LoadScreenPictures(decode);
+    LoadPastBadPictures(report, [&overlays](const PictureDecoder& decode) {
+        overlays.clear();
+        return LoadBreakOverlays(decode, overlays);
+    });
+    LoadPastBadPictures(report, LoadBreakAnimation);
+    LoadPastBadPictures(report, LoadTerrain);
+    LoadPastBadPictures(report, LoadScreenPictures);
 }
 
 }  // namespace
