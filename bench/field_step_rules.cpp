@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "blocks/block_catalogue.h"
 #include "play/player_field.h"
 #include "shell/game_assets.h"
 

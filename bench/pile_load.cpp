@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "blocks/block_catalogue.h"
 #include "blocks/resting_relation.h"
 #include "play/field_step.h"
 #include "play/player_field.h"

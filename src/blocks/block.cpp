@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "blocks/block_catalogue.h"
 #include "shell/game_assets.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// Reading the block file and the graphics set from the archive at start-up; releasing the
-// prototypes at shutdown.
+// The catalogue the game plays with: read with the graphics set from the archive at start-up,
+// released at shutdown.
 #include "blocks/block_catalogue.h"
 
 #include "archive/datafile.h"
@@ -7,6 +7,8 @@
 #include "blocks/block_pictures.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
+
+BlockCatalogue GameAssets::blockCatalogue;
 
 bool LoadBlockCatalogue() {
     return LoadBlockCatalogue(LoadDatafileImage);

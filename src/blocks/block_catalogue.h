@@ -8,7 +8,8 @@
 #include "blocks/block.h"
 #include "blocks/block_pictures.h"
 
-using BlockCatalogue = std::vector<std::unique_ptr<Block>>;
+// A type of its own, not an alias of the list, so that GameAssets can name it by declaration.
+struct BlockCatalogue : std::vector<std::unique_ptr<Block>> {};
 
 // Reads "blocks.txt" and the whole graphics set from GameAssets::datafile. False with the SDL error
 // text set on failure.

@@ -85,40 +85,45 @@ bool LoadPictures(const std::vector<OwnedSurface>& breakOverlays, const PictureD
 
 }  // namespace
 
+bool ReadBlockDescription(BlockFileCursor& line, BlockFileCursor end, Block& block) {
+    const BlockFileLine& header = *line++;
+    if (!ReadHeader(header, block)) {
+        return false;
+    }
+    block.cells.assign(static_cast<size_t>(block.width) * block.height, 0);
+    for (int32_t gridRow = 0; gridRow < block.height; ++gridRow) {
+        if (line == end) {
+            return FailAtEnd();
+        }
+        if (!ReadShapeRow(*line++, gridRow, block)) {
+            return false;
+        }
+    }
+    if (line == end) {
+        return FailAtEnd();
+    }
+    // The floor carries only blocks with a solid cell; an empty shape would fall forever. A
+    // description cut short is reported as such first.
+    if (std::find(block.cells.begin(), block.cells.end(), 1) == block.cells.end()) {
+        return FailAtLine(header);
+    }
+    const BlockFileLine& pictureLine = *line++;
+    const std::vector<std::string> pictureFields = SplitBlockFileFields(pictureLine.text);
+    if (pictureFields.empty()) {
+        return FailAtLine(pictureLine);
+    }
+    block.imageName = pictureFields[0];
+    return true;
+}
+
 bool ParseBlockFile(const std::vector<BlockFileLine>& lines,
                     const std::vector<OwnedSurface>& breakOverlays, const PictureDecoder& decode,
                     BlockCatalogue& catalogue) {
-    auto line = lines.begin();
+    BlockFileCursor line = lines.begin();
     while (line != lines.end()) {
-        const BlockFileLine& header = *line++;
         auto block = std::make_unique<Block>();
-        if (!ReadHeader(header, *block)) {
-            return false;
-        }
-        block->cells.assign(static_cast<size_t>(block->width) * block->height, 0);
-        for (int32_t gridRow = 0; gridRow < block->height; ++gridRow) {
-            if (line == lines.end()) {
-                return FailAtEnd();
-            }
-            if (!ReadShapeRow(*line++, gridRow, *block)) {
-                return false;
-            }
-        }
-        if (line == lines.end()) {
-            return FailAtEnd();
-        }
-        // The floor carries only blocks with a solid cell; an empty shape would fall forever. A
-        // description cut short is reported as such first.
-        if (std::find(block->cells.begin(), block->cells.end(), 1) == block->cells.end()) {
-            return FailAtLine(header);
-        }
-        const BlockFileLine& pictureLine = *line++;
-        const std::vector<std::string> pictureFields = SplitBlockFileFields(pictureLine.text);
-        if (pictureFields.empty()) {
-            return FailAtLine(pictureLine);
-        }
-        block->imageName = pictureFields[0];
-        if (!LoadPictures(breakOverlays, decode, *block)) {
+        if (!ReadBlockDescription(line, lines.end(), *block) ||
+            !LoadPictures(breakOverlays, decode, *block)) {
             return false;
         }
         catalogue.push_back(std::move(block));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "blocks/resting_relation.h"
+#include "play/control_keys.h"
 #include "play/field_drawing.h"
 #include "play/field_sound.h"
 #include "play/player_field.h"
@@ -20,14 +21,6 @@ constexpr int32_t spawnClearanceRows = 12;
 constexpr int32_t maxViewColumn = fieldColumns - 25;
 constexpr int32_t maxViewRow = fieldRows - 18;
 constexpr double strengthLossDivisor = 10.0;
-
-struct ControlKeys {
-    SDLKey left;
-    SDLKey right;
-};
-
-constexpr ControlKeys controlKeys[] = {
-    {SDLK_LEFT, SDLK_RIGHT}, {SDLK_a, SDLK_d}, {SDLK_j, SDLK_l}, {SDLK_KP4, SDLK_KP6}};
 
 // Some solid cell of block lies on a field row of fieldRows or more: below the floor.
 bool BelowFloor(const Block& block) {
@@ -120,12 +113,12 @@ bool SettleBlock(Block& block, std::vector<std::unique_ptr<Block>>& pile, int32_
 void PlayerField::ReadControls() {
     leftHeld = false;
     rightHeld = false;
-    if (GameAssets::keyState == nullptr || controlSet < 1 || controlSet > 4) {
+    const ControlKeys* keys = ControlKeysOf(controlSet);
+    if (GameAssets::keyState == nullptr || keys == nullptr) {
         return;
     }
-    const ControlKeys& keys = controlKeys[controlSet - 1];
-    leftHeld = GameAssets::keyState[keys.left] != 0;
-    rightHeld = GameAssets::keyState[keys.right] != 0;
+    leftHeld = GameAssets::keyState[keys->left] != 0;
+    rightHeld = GameAssets::keyState[keys->right] != 0;
 }
 
 void PlayerField::TrySideways(int32_t direction) {

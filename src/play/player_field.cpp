@@ -1,10 +1,13 @@
-// A player's field for a match: construction, the resets between games and matches, the pile's
-// score, the removal of broken blocks, and the break effect's placement and timing.
+// A player's field for a match and the match's list of fields: construction, the resets between
+// games and matches, the pile's score, the removal of broken blocks, and the break effect's
+// placement and timing.
 #include "play/player_field.h"
 
 #include <algorithm>
 
 #include "shell/game_assets.h"
+
+std::vector<std::unique_ptr<PlayerField>> GameAssets::players;
 
 QuadrantOrigin QuadrantOriginOf(int32_t quadrant) {
     switch (quadrant) {

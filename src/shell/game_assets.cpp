@@ -1,8 +1,6 @@
-// Storage of the process-wide record.
+// Storage of the process-wide record, except the members whose types belong to the blocks and the
+// play.
 #include "shell/game_assets.h"
-
-#include "archive/datafile.h"
-#include "play/player_field.h"
 
 SDL_Surface* GameAssets::screen = nullptr;
 Datafile* GameAssets::datafile = nullptr;
@@ -13,7 +11,6 @@ Mix_Music* GameAssets::menuMusic = nullptr;
 Mix_Music* GameAssets::victoryMusic = nullptr;
 Mix_Chunk* GameAssets::hitSound = nullptr;
 Mix_Chunk* GameAssets::breakingSound = nullptr;
-BlockCatalogue GameAssets::blockCatalogue;
 SDL_Surface* GameAssets::terrainP1[themeCount] = {};
 SDL_Surface* GameAssets::terrainP2[themeCount] = {};
 SDL_Surface* GameAssets::logoImage = nullptr;
@@ -22,7 +19,6 @@ SDL_Surface* GameAssets::loserImage = nullptr;
 std::vector<SDL_Surface*> GameAssets::shuFrames;
 int GameAssets::numPlayers = 2;
 bool GameAssets::showIntro = true;
-std::vector<std::unique_ptr<PlayerField>> GameAssets::players;
 const Uint8* GameAssets::keyState = nullptr;
 uint32_t GameAssets::frameNow = 0;
 uint32_t GameAssets::framePrev = 0;

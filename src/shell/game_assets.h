@@ -10,9 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "blocks/block_catalogue.h"
-
+// The record stands below every subsystem that fills it: it names their types by declaration only,
+// and each of those members is defined in its own subsystem's files.
 class Datafile;
+struct BlockCatalogue;
 struct PlayerField;
 
 // 0 india, 1 chick, 2 war: selects a game's music and terrain.
@@ -29,7 +30,7 @@ struct GameAssets {
     static Mix_Music* victoryMusic;
     static Mix_Chunk* hitSound;
     static Mix_Chunk* breakingSound;
-    static BlockCatalogue blockCatalogue;
+    static BlockCatalogue blockCatalogue;  // defined with the block catalogue
     static SDL_Surface* terrainP1[themeCount];
     static SDL_Surface* terrainP2[themeCount];
     static SDL_Surface* logoImage;
@@ -38,7 +39,7 @@ struct GameAssets {
     static std::vector<SDL_Surface*> shuFrames;
     static int numPlayers;
     static bool showIntro;
-    static std::vector<std::unique_ptr<PlayerField>> players;
+    static std::vector<std::unique_ptr<PlayerField>> players;  // defined with the player field
     static const Uint8* keyState;
     static uint32_t frameNow;
     static uint32_t framePrev;

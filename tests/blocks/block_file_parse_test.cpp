@@ -6,6 +6,7 @@
 #include <string>
 
 #include "block_file_fixture.h"
+#include "blocks/block_catalogue.h"
 #include "shell/game_assets.h"
 
 namespace {

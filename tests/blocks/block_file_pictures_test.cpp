@@ -5,6 +5,7 @@
 #include <set>
 
 #include "block_file_fixture.h"
+#include "blocks/block_catalogue.h"
 #include "shell/game_assets.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "blocks/block.h"
+#include "blocks/block_catalogue.h"
 #include "shell/game_assets.h"
 #include "support/play_fixtures.h"
 

@@ -1,6 +1,7 @@
 // Helpers for tests of blocks and fields (see play_fixtures.h).
 #include "support/play_fixtures.h"
 
+#include "blocks/block_catalogue.h"
 #include "play/player_field.h"
 #include "shell/game_assets.h"
 
@@ -44,7 +45,7 @@ void FreePictures(Block& block) {
 }
 
 TestCatalogue::TestCatalogue(std::vector<std::unique_ptr<Block>> prototypes) {
-    GameAssets::blockCatalogue = std::move(prototypes);
+    GameAssets::blockCatalogue.swap(prototypes);
 }
 
 TestCatalogue::~TestCatalogue() {

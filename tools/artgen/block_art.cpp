@@ -41,7 +41,8 @@ Colour PaintGranite(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) 
         c = Mix(c, Rgb(226, 222, 216), 0.7f);
     }
     // A polished gloss brightest along the top-left of the slab.
-    float gloss = std::max(0.0f, 1.0f - (x + y) / (8.0f * (block.width + block.height)));
+    float gloss =
+        std::max(0.0f, 1.0f - (x + y) / (8.0f * (block.shape.width + block.shape.height)));
     return Bevel(Lighten(c, 0.18f * gloss), PieceEdges(block, x, y), 3, 0.45f, 0.5f);
 }
 
@@ -83,7 +84,7 @@ Colour PaintBrick(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) {
 }
 
 Colour PaintWood(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) {
-    bool lengthwise = block.width >= block.height;
+    bool lengthwise = block.shape.width >= block.shape.height;
     int32_t along = lengthwise ? x : y;
     int32_t across = lengthwise ? y : x;
     int32_t plank = across / 8;
@@ -103,8 +104,8 @@ Colour PaintWood(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) {
     int32_t stepCol = lengthwise ? 1 : 0;
     int32_t stepRow = lengthwise ? 0 : 1;
     int32_t inCell = along % cellPixels;
-    bool runStart = !block.Solid(col - stepCol, row - stepRow);
-    bool runEnd = !block.Solid(col + stepCol, row + stepRow);
+    bool runStart = !block.shape.IsSolid(col - stepCol, row - stepRow);
+    bool runEnd = !block.shape.IsSolid(col + stepCol, row + stepRow);
     float nailAlong = -100.0f;
     if (runStart) {
         nailAlong = alongCell * cellPixels + 3.5f;
@@ -163,8 +164,8 @@ Colour PaintIron(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) {
     int32_t cx = x % cellPixels;
     int32_t cy = y % cellPixels;
     // Plate seams between cells.
-    if ((cx == 0 && block.Solid(x / cellPixels - 1, y / cellPixels)) ||
-        (cy == 0 && block.Solid(x / cellPixels, y / cellPixels - 1))) {
+    if ((cx == 0 && block.shape.IsSolid(x / cellPixels - 1, y / cellPixels)) ||
+        (cy == 0 && block.shape.IsSolid(x / cellPixels, y / cellPixels - 1))) {
         c = Darken(c, 0.3f);
     }
     c = Bevel(c, PieceEdges(block, x, y), 3, 0.45f, 0.55f);
@@ -210,8 +211,8 @@ Colour KeepVisible(Colour c) {
 }
 
 Image PaintBlock(const BlockArt& block, const MaterialPainter& painter) {
-    Image picture(block.width * cellPixels, block.height * cellPixels, Rgb(0, 0, 0));
-    uint32_t seed = NameSeed(block.imageName);
+    Image picture(block.shape.width * cellPixels, block.shape.height * cellPixels, Rgb(0, 0, 0));
+    uint32_t seed = NameSeed(block.shape.imageName);
     for (int32_t y = 0; y < picture.height; ++y) {
         for (int32_t x = 0; x < picture.width; ++x) {
             if (!SolidPixel(block, x, y)) {
@@ -240,7 +241,7 @@ bool PaintBlockSet(const ArtContext& context) {
     }
     for (const BlockArt& block : blocks) {
         Image picture = PaintBlock(block, Painters().at(block.material));
-        if (!Save(context, block.imageName, picture, PngChannels::Rgb)) {
+        if (!Save(context, block.shape.imageName, picture, PngChannels::Rgb)) {
             return false;
         }
     }

@@ -1,36 +1,17 @@
+// The pieces to paint: the game's parser reads the descriptions, the comments give the materials.
 #include "block_file.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+
+#include "blocks/block_file_lines.h"
+#include "blocks/block_file_parser.h"
 
 namespace {
-
-struct Line {
-    std::vector<std::string> fields;
-    std::string material;  // the material named by the last tag comment before this line
-};
-
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    for (char ch : line) {
-        if (ch == ' ' || ch == ',' || ch == '"' || ch == '\n') {
-            if (!field.empty()) {
-                fields.push_back(field);
-                field.clear();
-            }
-        } else {
-            field += ch;
-        }
-    }
-    if (!field.empty()) {
-        fields.push_back(field);
-    }
-    return fields;
-}
 
 // "# granite: long slab" names granite; other comments name nothing.
 std::string MaterialTag(const std::string& line, const std::vector<std::string>& materials) {
@@ -53,48 +34,33 @@ bool ReadBlockFile(const std::string& path, const std::vector<std::string>& mate
         std::fprintf(stderr, "artgen: cannot read %s\n", path.c_str());
         return false;
     }
-    std::vector<Line> lines;
-    std::string text;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    // The meaningful lines, and for each the material named by the last tag comment before it.
+    std::vector<BlockFileLine> lines;
+    std::vector<std::string> lineMaterials;
     std::string material;
-    while (std::getline(in, text)) {
-        if (text.find('#') != std::string::npos) {
-            std::string tag = MaterialTag(text, materials);
-            if (!tag.empty()) {
-                material = tag;
-            }
+    for (BlockFileLine& line : SplitAllBlockFileLines(bytes.data(), bytes.size())) {
+        if (line.number == 0) {
+            const std::string tag = MaterialTag(line.text, materials);
+            material = tag.empty() ? material : tag;
             continue;
         }
-        if (!text.empty()) {
-            lines.push_back(Line{SplitFields(text), material});
-        }
+        lines.push_back(std::move(line));
+        lineMaterials.push_back(material);
     }
-    size_t next = 0;
-    while (next < lines.size()) {
-        const Line& header = lines[next++];
+    BlockFileCursor line = lines.begin();
+    while (line != lines.end()) {
         BlockArt block;
-        block.material = header.material;
-        if (header.fields.size() < 5 || block.material.empty()) {
-            std::fprintf(stderr, "artgen: %s: a piece without header or material tag\n",
-                         path.c_str());
+        block.material = lineMaterials[line - lines.begin()];
+        if (!ReadBlockDescription(line, lines.end(), block.shape)) {
+            std::fprintf(stderr, "artgen: %s: %s\n", path.c_str(), SDL_GetError());
             return false;
         }
-        block.width = std::atoi(header.fields[0].c_str());
-        block.height = std::atoi(header.fields[1].c_str());
-        if (block.width < 1 || block.height < 1 ||
-            next + static_cast<size_t>(block.height) + 1 > lines.size() ||
-            lines[next + block.height].fields.empty()) {
-            std::fprintf(stderr, "artgen: %s: bad or truncated piece\n", path.c_str());
+        if (block.material.empty()) {
+            std::fprintf(stderr, "artgen: %s: a piece without material tag\n", path.c_str());
             return false;
         }
-        for (int32_t row = 0; row < block.height; ++row) {
-            const Line& shape = lines[next++];
-            for (int32_t col = 0; col < block.width; ++col) {
-                bool solid = col < static_cast<int32_t>(shape.fields.size()) &&
-                             std::atoi(shape.fields[col].c_str()) == 1;
-                block.cells.push_back(solid ? 1 : 0);
-            }
-        }
-        block.imageName = lines[next++].fields[0];
         blocks.push_back(std::move(block));
     }
     return true;

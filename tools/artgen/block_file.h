@@ -1,23 +1,18 @@
-// Reads the block file as the game does (lines with "#" skipped, fields split at spaces, commas
-// and double quotes) and also picks up the "# <material>: ..." comment before each piece.
+// The block file read through the game's own parser, plus the "# <material>: ..." comment before
+// each piece, which names the material the piece is painted as.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct BlockArt {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<int32_t> cells;  // row by row from the top; 1 = solid
-    std::string material;
-    std::string imageName;
+#include "blocks/block.h"
 
-    bool Solid(int32_t col, int32_t row) const {
-        return col >= 0 && row >= 0 && col < width && row < height && cells[row * width + col] == 1;
-    }
+struct BlockArt {
+    Block shape;  // as the game reads it: size, cells and picture name
+    std::string material;
 };
 
-// False with a message on stderr when the file cannot be read, is malformed, or a piece has no
-// known material.
+// False with a message on stderr when the file cannot be read, the game would reject it, or a
+// piece has no known material.
 bool ReadBlockFile(const std::string& path, const std::vector<std::string>& materials,
                    std::vector<BlockArt>& blocks);

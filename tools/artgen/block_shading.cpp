@@ -6,7 +6,7 @@ bool SolidPixel(const BlockArt& block, int32_t x, int32_t y) {
     if (x < 0 || y < 0) {
         return false;
     }
-    return block.Solid(x / cellPixels, y / cellPixels);
+    return block.shape.IsSolid(x / cellPixels, y / cellPixels);
 }
 
 EdgeDistances PieceEdges(const BlockArt& block, int32_t x, int32_t y) {

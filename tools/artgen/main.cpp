@@ -1,21 +1,50 @@
-// artgen: paints every picture of the game and the font picture into one folder.
+// artgen: paints every picture of the game and the font picture into one folder, and lists the
+// pictures' paths, one a line, in the picture list that the build packs into data.cfl.
 // Usage: artgen <output folder> <block file> <DejaVuSans-Bold.ttf> <DejaVuSerif-Bold.ttf>
+//               <picture list>
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "art_context.h"
 
+namespace {
+
+// The paths of the pictures written so far, in order.
+std::vector<std::string> paintedPaths;
+
+bool WritePictureList(const std::string& listPath) {
+    std::ofstream list(listPath, std::ios::binary | std::ios::trunc);
+    for (const std::string& path : paintedPaths) {
+        list << path << '\n';
+    }
+    list.close();
+    if (!list) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", listPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Save(const ArtContext& context, const std::string& name, const Image& image,
           PngChannels channels) {
-    return WritePng(context.outDir + "/" + name, image, channels);
+    const std::string path = context.outDir + "/" + name;
+    if (!WritePng(path, image, channels)) {
+        return false;
+    }
+    paintedPaths.push_back(path);
+    return true;
 }
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
+    if (argc != 6) {
         std::fprintf(stderr,
                      "usage: artgen <output folder> <block file> <sans bold font> <serif bold "
-                     "font>\n");
+                     "font> <picture list>\n");
         return 2;
     }
     ArtContext context{argv[1], argv[3], argv[4], argv[2]};
@@ -27,5 +56,5 @@ int main(int argc, char** argv) {
               PaintBreakAnimation(context) && PaintTerrain(context) && PaintMenuBackdrop(context) &&
               PaintTitles(context) && PaintResultSigns(context);
     TTF_Quit();
-    return ok ? 0 : 1;
+    return ok && WritePictureList(argv[5]) ? 0 : 1;
 }

@@ -1,5 +1,5 @@
-// Start-up for headless games. Another block file is laid over the archive as a one-entry archive
-// in memory, so the game's own loader reads it exactly as it reads the real one.
+// Start-up for headless games. Another block file is laid over the archive as a one-entry archive,
+// so the game's own loader reads it exactly as it reads the real one.
 #include "sim_assets.h"
 
 #include <SDL.h>
@@ -8,59 +8,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <vector>
 
+#include "archive/archive_writer.h"
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
 #include "blocks/graphics_set.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
 
-namespace {
-
-// The bytes of the overlay archive; the Datafile reads them through its kept handle until closed.
-std::string overlayBytes;
-
-void PutWord(std::string& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<char>((value >> shift) & 0xFFu));
-    }
-}
-
-// An archive holding one entry "blocks.txt" with the given content, stored unfiltered.
-std::string BlockFileArchive(const std::string& content) {
-    const std::string name = "blocks.txt";
-    const uint32_t entryOffset = 12;
-    const uint32_t directoryOffset = entryOffset + 4 + static_cast<uint32_t>(content.size());
-    const uint32_t directorySize = 14 + static_cast<uint32_t>(name.size());
-    std::string out = "CFL3";
-    PutWord(out, directoryOffset);
-    PutWord(out, directorySize);
-    PutWord(out, static_cast<uint32_t>(content.size()));
-    out += content;
-    PutWord(out, 0);  // directory filter code: stored as is
-    PutWord(out, directorySize);
-    PutWord(out, static_cast<uint32_t>(content.size()));
-    PutWord(out, entryOffset);
-    PutWord(out, 0);  // entry filter code
-    out.push_back(static_cast<char>(name.size() & 0xFFu));
-    out.push_back(static_cast<char>(name.size() >> 8));
-    out += name;
-    return out;
-}
-
-}  // namespace
-
+// The file as a one-entry archive, stored unfiltered, packed by the archive writer into a temporary
+// file that the Datafile keeps open until it closes.
 bool LayBlockFileOver(const std::string& blockFilePath, std::string& error) {
     std::ifstream file(blockFilePath, std::ios::binary);
     if (!file) {
         error = "cannot read block file " + blockFilePath;
         return false;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    overlayBytes = BlockFileArchive(content.str());
-    FILE* handle = fmemopen(&overlayBytes[0], overlayBytes.size(), "rb");
+    ArchiveInput entry{"blocks.txt", std::vector<uint8_t>(std::istreambuf_iterator<char>(file),
+                                                          std::istreambuf_iterator<char>())};
+    FILE* handle = std::tmpfile();
+    const bool written = handle != nullptr && WriteArchive(handle, {entry}, 0);
+    if (handle != nullptr && (!written || std::fseek(handle, 0, SEEK_SET) != 0)) {
+        std::fclose(handle);
+        handle = nullptr;
+    }
     if (handle == nullptr || !GameAssets::datafile->OpenHandle(handle)) {
         error = "cannot lay block file over the archive";
         return false;
@@ -122,5 +95,4 @@ void CloseSimAssets() {
     GameAssets::datafile = nullptr;
     SDL_Quit();
     GameAssets::screen = nullptr;
-    overlayBytes.clear();
 }

@@ -8,26 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "play/control_keys.h"
+
 namespace {
-
-struct ControlKeys {
-    SDLKey left;
-    SDLKey right;
-};
-
-// The left and right keys of control sets 1..4, as the field reads them.
-ControlKeys KeysOf(int32_t controlSet) {
-    switch (controlSet) {
-        case 2:
-            return {SDLK_a, SDLK_d};
-        case 3:
-            return {SDLK_j, SDLK_l};
-        case 4:
-            return {SDLK_KP4, SDLK_KP6};
-        default:
-            return {SDLK_LEFT, SDLK_RIGHT};
-    }
-}
 
 // The highest solid row in every field column, fieldRows where a column is empty.
 std::array<int32_t, fieldColumns> PileTops(const PlayerField& field) {
@@ -104,9 +87,12 @@ int32_t ChooseTargetColumn(const SimBot& bot, const PlayerField& field) {
 }
 
 void SteerBot(SimBot& bot, const PlayerField& field, SimKeyboard& keyboard) {
-    const ControlKeys keys = KeysOf(field.controlSet);
-    keyboard.keys[keys.left] = 0;
-    keyboard.keys[keys.right] = 0;
+    const ControlKeys* keys = ControlKeysOf(field.controlSet);
+    if (keys == nullptr) {
+        return;
+    }
+    keyboard.keys[keys->left] = 0;
+    keyboard.keys[keys->right] = 0;
     if (!field.fallingBlock) {
         return;
     }
@@ -117,8 +103,8 @@ void SteerBot(SimBot& bot, const PlayerField& field, SimKeyboard& keyboard) {
         bot.hasBlock = true;
     }
     if (field.fallingBlock->column > bot.targetColumn) {
-        keyboard.keys[keys.left] = 1;
+        keyboard.keys[keys->left] = 1;
     } else if (field.fallingBlock->column < bot.targetColumn) {
-        keyboard.keys[keys.right] = 1;
+        keyboard.keys[keys->right] = 1;
     }
 }
