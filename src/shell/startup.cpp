@@ -115,7 +115,9 @@ void LoadBlocks() {
     }
 }
 
-[[noreturn]] void ShutDown() {
+}  // namespace
+
+void ReleaseStartUp() {
     EmptyBlockCatalogue();
     if (GameAssets::audioEnabled) {
         for (Mix_Music*& music : GameAssets::themeMusic) {
@@ -132,11 +134,16 @@ void LoadBlocks() {
     GameAssets::datafile = nullptr;
     sge_BF_CloseFont(GameAssets::font);
     GameAssets::font = nullptr;
-    std::fflush(stdout);
-    std::exit(0);
 }
 
-}  // namespace
+void StartUp() {
+    OpenWindow();
+    OpenArchiveAndFont();
+    OpenAudio();
+    std::fflush(stdout);
+    std::srand(timeGetTime());
+    LoadBlocks();
+}
 
 int RunGame(int argc, char** argv) {
     const CommandLine commandLine =
@@ -147,15 +154,12 @@ int RunGame(int argc, char** argv) {
     GameAssets::numPlayers = commandLine.numPlayers;
     GameAssets::showIntro = commandLine.showIntro;
 
-    OpenWindow();
-    OpenArchiveAndFont();
-    OpenAudio();
-    std::fflush(stdout);
-    std::srand(timeGetTime());
-    LoadBlocks();
+    StartUp();
     if (GameAssets::showIntro) {
         RunIntro();
     }
     RunMainMenu();
-    ShutDown();
+    ReleaseStartUp();
+    std::fflush(stdout);
+    std::exit(0);
 }
