@@ -19,6 +19,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/graphics_set.h"
+#include "ratio_reporter.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
 #include "shell/main_menu.h"
@@ -84,26 +85,6 @@ void BM_DecodeEveryArchivePicture(benchmark::State& state) {
     state.counters["pictures"] = static_cast<double>(pictures.size());
 }
 BENCHMARK(BM_DecodeEveryArchivePicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps each benchmark's processor time per iteration, by the benchmark's own name, for the ratio:
-// on a shared machine it varies less than the wall-clock time.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> nanoseconds;
-
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const std::string name = run.benchmark_name();
-                nanoseconds[name.substr(0, name.find('/'))] =
-                    run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

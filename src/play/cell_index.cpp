@@ -21,6 +21,25 @@ void CountContact(std::vector<CellContact>& contacts, Block* block, uint32_t ord
     contacts.push_back({block, order, cells});
 }
 
+// Calls visit(column, row) for every solid cell of block that lies inside the field, while visit
+// answers true; false when visit stopped it. The grid is read directly: this runs for every block
+// of every settle pass.
+template <typename Visit>
+bool ForEachFieldCell(const Block& block, Visit visit) {
+    const int32_t* solid = block.cells.data();
+    for (int32_t y = 0; y < block.height; ++y) {
+        for (int32_t x = 0; x < block.width; ++x) {
+            const int32_t column = block.column + x;
+            const int32_t row = block.row + y;
+            if (solid[x + y * block.width] == 1 && InsideField(column, row) &&
+                !visit(column, row)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CellIndex::CellIndex() : slots(static_cast<size_t>(fieldColumns * fieldRows * slotsPerCell)) {
@@ -93,21 +112,15 @@ void CellIndex::Leave(const Block& block) {
     unindexed.erase(std::remove_if(unindexed.begin(), unindexed.end(),
                                    [&block](const Slot& slot) { return slot.block == &block; }),
                     unindexed.end());
-    for (int32_t y = 0; y < block.height; ++y) {
-        for (int32_t x = 0; x < block.width; ++x) {
-            const int32_t column = block.column + x;
-            const int32_t row = block.row + y;
-            if (!block.IsSolid(x, y) || !InsideField(column, row)) {
-                continue;
-            }
-            Slot* cell = CellSlots(column, row);
-            for (int32_t s = 0; s < slotsPerCell; ++s) {
-                if (cell[s].block == &block) {
-                    cell[s] = Slot{};
-                }
+    ForEachFieldCell(block, [this, &block](int32_t column, int32_t row) {
+        Slot* cell = CellSlots(column, row);
+        for (int32_t s = 0; s < slotsPerCell; ++s) {
+            if (cell[s].block == &block) {
+                cell[s] = Slot{};
             }
         }
-    }
+        return true;
+    });
 }
 
 void CellIndex::Place(Block& block, uint32_t order) {
@@ -144,24 +157,16 @@ void CellIndex::Forget(const Block& block) {
 
 void CellIndex::FindContacts(const Block& block, std::vector<CellContact>& contacts) const {
     contacts.clear();
-    // The grid is read directly: this runs for every block of every settle pass.
-    const int32_t* solid = block.cells.data();
-    for (int32_t y = 0; y < block.height; ++y) {
-        for (int32_t x = 0; x < block.width; ++x) {
-            const int32_t column = block.column + x;
-            const int32_t row = block.row + y;
-            if (solid[x + y * block.width] != 1 || !InsideField(column, row)) {
-                continue;
-            }
-            const Slot* cell = CellSlots(column, row);
-            for (int32_t s = 0; s < slotsPerCell; ++s) {
-                Block* other = cell[s].block;
-                if (other != nullptr && other != &block && other->alive) {
-                    CountContact(contacts, other, cell[s].order, 1);
-                }
+    ForEachFieldCell(block, [this, &block, &contacts](int32_t column, int32_t row) {
+        const Slot* cell = CellSlots(column, row);
+        for (int32_t s = 0; s < slotsPerCell; ++s) {
+            Block* other = cell[s].block;
+            if (other != nullptr && other != &block && other->alive) {
+                CountContact(contacts, other, cell[s].order, 1);
             }
         }
-    }
+        return true;
+    });
     for (const Slot& slot : unindexed) {
         const int32_t shared = block.OverlapCount(slot.block);
         if (shared > 0) {
@@ -175,22 +180,16 @@ void CellIndex::FindContacts(const Block& block, std::vector<CellContact>& conta
 }
 
 bool CellIndex::OverlapsAny(const Block& block) const {
-    for (int32_t y = 0; y < block.height; ++y) {
-        for (int32_t x = 0; x < block.width; ++x) {
-            const int32_t column = block.column + x;
-            const int32_t row = block.row + y;
-            if (!block.IsSolid(x, y) || !InsideField(column, row)) {
-                continue;
-            }
-            const Slot* cell = CellSlots(column, row);
-            for (int32_t s = 0; s < slotsPerCell; ++s) {
-                const Block* other = cell[s].block;
-                if (other != nullptr && other != &block && other->alive) {
-                    return true;
-                }
+    const bool apart = ForEachFieldCell(block, [this, &block](int32_t column, int32_t row) {
+        const Slot* cell = CellSlots(column, row);
+        for (int32_t s = 0; s < slotsPerCell; ++s) {
+            const Block* other = cell[s].block;
+            if (other != nullptr && other != &block && other->alive) {
+                return false;
             }
         }
-    }
-    return std::any_of(unindexed.begin(), unindexed.end(),
-                       [&block](const Slot& slot) { return block.Overlaps(slot.block); });
+        return true;
+    });
+    return !apart || std::any_of(unindexed.begin(), unindexed.end(),
+                                 [&block](const Slot& slot) { return block.Overlaps(slot.block); });
 }
