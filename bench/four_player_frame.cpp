@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "play/player_field.h"
+#include "ratio_reporter.h"
 #include "shell/game_assets.h"
 #include "sim_assets.h"
 #include "sim_game.h"
@@ -98,25 +99,6 @@ BENCHMARK(BM_FourPlayerRules)
     ->Arg(warmUpSeconds[1])
     ->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps each benchmark's processor time per iteration for the ratios: on a
-// shared machine it varies less than the wall-clock time.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> nanoseconds;
-
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                nanoseconds[run.benchmark_name()] =
-                    run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,7 +140,7 @@ int main(int argc, char** argv) {
         const double rules = reporter.nanoseconds["BM_FourPlayerRules" + suffix];
         if (copy > 0.0 && frame > 0.0) {
             std::printf(
-                "after %d s: frame / screen copy (processor time) %.1f (aim: at most 15), "
+                "after %d s: frame / screen copy (processor time) %.1f (aim: at most 8), "
                 "rules of four fields / frame %.1f%% (aim: at most 5%%)\n",
                 seconds, frame / copy, 100.0 * rules / frame);
         }

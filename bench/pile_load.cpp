@@ -57,6 +57,23 @@ void BM_PressureOfEveryBrick(benchmark::State& state) {
 }
 BENCHMARK(BM_PressureOfEveryBrick)->Arg(10)->Arg(20)->Arg(40);
 
+// The same pressures within one load evaluation, as a settle pass asks for them while the pile
+// does not change.
+void BM_PressureOfEveryBrickInOneEvaluation(benchmark::State& state) {
+    PlayerField field(1, 1);
+    BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        const uint64_t evaluation = StartLoadEvaluation();
+        float total = 0.0f;
+        for (const auto& brick : field.placedBlocks) {
+            total += PressureInEvaluation(*brick, evaluation);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["bricks"] = static_cast<double>(field.placedBlocks.size());
+}
+BENCHMARK(BM_PressureOfEveryBrickInOneEvaluation)->Arg(10)->Arg(20)->Arg(40);
+
 void BM_FieldStepOnBrickPile(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_Init(SDL_INIT_VIDEO);
@@ -66,6 +83,8 @@ void BM_FieldStepOnBrickPile(benchmark::State& state) {
     field.ResetForGame();
     BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
+        // The falling block hovers, so every step meets the same pile.
+        field.fallTimer = fallIntervalMs;
         benchmark::DoNotOptimize(field.Step(16));
     }
     GameAssets::blockCatalogue.clear();

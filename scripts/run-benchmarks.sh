@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every benchmark program of a build (bench/bench_*) on SDL's dummy drivers and prints their
-# results. Usage: scripts/run-benchmarks.sh BUILD_DIR
+# results, then the long side-by-side run of the field rules. Usage: scripts/run-benchmarks.sh
+# BUILD_DIR
 set -eu
 build="${1:?usage: run-benchmarks.sh BUILD_DIR}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -11,4 +12,10 @@ for program in "$build"/bench/bench_*; do
     "$program" || status=1
     echo
 done
+# The field rules against their plain model over many more random steps than the unit test takes.
+if [ -x "$build/tests/test_play" ]; then
+    echo "== field rules against the plain model"
+    VORLITH_REFERENCE_STEPS=60000 "$build/tests/test_play" \
+        --gtest_filter='FieldAgainstPlainModel.*' || status=1
+fi
 exit $status

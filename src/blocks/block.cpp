@@ -111,22 +111,29 @@ int32_t Block::OverlapCount(const Block* other) const {
     return CountSharedCells(*this, other, false);
 }
 
-float Block::TransmittedLoad() const {
-    return LoadInEvaluation(*this, ++lastLoadEvaluation);
+uint64_t StartLoadEvaluation() {
+    return ++lastLoadEvaluation;
 }
 
-float Block::Pressure() const {
-    if (supportCount == 0) {
+float PressureInEvaluation(const Block& block, uint64_t evaluation) {
+    if (block.supportCount == 0) {
         return 0.0f;
     }
-    const uint64_t evaluation = ++lastLoadEvaluation;
     float sum = 0.0f;
-    for (const Block* above : restingBlocks) {
+    for (const Block* above : block.restingBlocks) {
         if (above->alive) {
             sum += LoadInEvaluation(*above, evaluation);
         }
     }
-    return sum / contactCells;
+    return sum / block.contactCells;
+}
+
+float Block::TransmittedLoad() const {
+    return LoadInEvaluation(*this, StartLoadEvaluation());
+}
+
+float Block::Pressure() const {
+    return PressureInEvaluation(*this, StartLoadEvaluation());
 }
 
 bool Block::TakeOverloadBegan() {

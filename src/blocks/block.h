@@ -35,9 +35,12 @@ struct Block {
     SDL_Surface* image = nullptr;
     std::vector<SDL_Surface*> damageImages;
     // Memo of one load evaluation: the evaluation that last computed this block's transmitted load
-    // and that load. Read and written only inside TransmittedLoad and Pressure.
+    // and that load. Read and written only by the load sums.
     mutable uint64_t loadEvaluation = 0;
     mutable float evaluatedLoad = 0.0f;
+    // The version of its field's pile under which the settle pass last counted this block's
+    // supports: while the pile keeps that version, a new count would find the same.
+    uint64_t supportsCountedAt = 0;
 
     // A live copy of prototype prototypeIndex (-1: random) whose lowest grid row is bottomRow - 1,
     // centred on column 30.
@@ -54,3 +57,10 @@ struct Block {
     SDL_Surface* CurrentImage() const;
     void Draw(SDL_Surface* target, int32_t originX, int32_t originY) const;
 };
+
+// Starts a load evaluation: the loads computed under its number are kept on the blocks and reused
+// by every later sum under the same number, so the caller starts a new one whenever a weight, a
+// resting list, a support count or a block's life has changed since.
+uint64_t StartLoadEvaluation();
+// Block::Pressure computed within evaluation: the same value, bit for bit, as a fresh one.
+float PressureInEvaluation(const Block& block, uint64_t evaluation);

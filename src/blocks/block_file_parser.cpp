@@ -69,8 +69,10 @@ bool LoadPictures(const std::vector<OwnedSurface>& breakOverlays, const PictureD
     }
     std::vector<OwnedSurface> damageImages;
     for (const OwnedSurface& overlay : breakOverlays) {
-        OwnedSurface damage = DecodeBlockPicture(block.imageName.c_str(), decode);
+        // Each damage picture starts as the decoded picture: copied, not decoded again.
+        OwnedSurface damage = CopyBlockPicture(image.get());
         if (!damage) {
+            SDL_SetError("error loading image (%s)", block.imageName.c_str());
             return false;
         }
         StampBreakOverlay(damage.get(), overlay.get(), block);

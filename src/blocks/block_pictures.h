@@ -17,6 +17,10 @@ using PictureDecoder = std::function<SDL_Surface*(const char* name)>;
 // with "error loading image (%s)" when it does not decode.
 OwnedSurface DecodeBlockPicture(const char* name, const PictureDecoder& decode);
 
+// A new surface with the same size, pixel format, pixels, alpha and colour key settings as picture;
+// null when it cannot be made.
+OwnedSurface CopyBlockPicture(SDL_Surface* picture);
+
 // Stamps overlay whole onto picture with its top-left corner on each solid cell of the shape.
 void StampBreakOverlay(SDL_Surface* picture, SDL_Surface* overlay, const Block& shape);
 

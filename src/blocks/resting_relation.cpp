@@ -16,6 +16,11 @@ bool Carries(const Block& carrier, const Block* other) {
         const Block* block = pending.back();
         pending.pop_back();
         for (const Block* above : block->restingBlocks) {
+            // Load sums never pass through a broken block, and its list is stale: the blocks it
+            // names may since have dropped elsewhere. A path through it closes no cycle.
+            if (!above->alive) {
+                continue;
+            }
             if (above == other) {
                 return true;
             }

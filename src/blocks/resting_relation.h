@@ -5,8 +5,8 @@
 
 #include "blocks/block.h"
 
-// True when other rests on carrier directly or through other blocks (broken ones included), or
-// when other is carrier itself.
+// True when other rests on carrier directly or through other alive blocks, or when other is carrier
+// itself. Broken blocks carry nothing, so no path leads through them.
 bool Carries(const Block& carrier, const Block* other);
 
 // Registers resting as lying directly on supporter, unless it is already registered there or

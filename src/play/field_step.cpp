@@ -47,29 +47,25 @@ bool OutsideColumns(const Block& block) {
     return false;
 }
 
-bool OverlapsPile(const Block& block, const std::vector<std::unique_ptr<Block>>& pile) {
-    return std::any_of(pile.begin(), pile.end(),
-                       [&block](const auto& placed) { return block.Overlaps(placed.get()); });
-}
-
-// Supports and contact cells of block one row below where it stands; registers block with every
-// block it would sink into there.
-void CountSupports(Block& block, std::vector<std::unique_ptr<Block>>& pile) {
+// Supports and contact cells of block one row below where it stands, found through the index;
+// registers block with every block it would sink into there, in pile order.
+void CountSupports(Block& block, CellIndex& index) {
+    std::vector<CellContact>& contacts = index.contacts;
     block.row += 1;
     block.supportCount = 0;
     block.contactCells = 0;
-    for (const auto& other : pile) {
-        // One scan gives both answers: the block overlaps exactly when it shares a cell.
-        const int32_t shared = block.OverlapCount(other.get());
-        if (shared > 0) {
-            block.supportCount += 1;
-            block.contactCells += shared;
-            AddResting(*other, &block);
+    index.FindContacts(block, contacts);
+    for (const CellContact& contact : contacts) {
+        block.supportCount += 1;
+        block.contactCells += contact.cells;
+        if (AddResting(*contact.block, &block)) {
+            index.PileChanged();
         }
     }
-    for (int32_t y = 0; y < block.height; ++y) {
+    // Only grid rows on or below the floor can stand on it.
+    for (int32_t y = std::max(0, fieldRows - block.row); y < block.height; ++y) {
         for (int32_t x = 0; x < block.width; ++x) {
-            if (block.IsSolid(x, y) && block.row + y >= fieldRows) {
+            if (block.IsSolid(x, y)) {
                 block.supportCount += 1;
                 block.contactCells += 1;
             }
@@ -80,21 +76,34 @@ void CountSupports(Block& block, std::vector<std::unique_ptr<Block>>& pile) {
 
 }  // namespace
 
-bool SettleBlock(Block& block, std::vector<std::unique_ptr<Block>>& pile, int32_t elapsedMs) {
+bool SettleBlock(Block& block, CellIndex& index, int32_t elapsedMs) {
     if (!block.alive) {
         return false;
     }
-    CountSupports(block, pile);
-    // Unsupported: sink one row at a time until a block or the floor carries it. The blocks that
-    // rested on it find their own supports when their turn comes. Re-settling at each row with 0 ms
-    // changes nothing the overload test below does not set again, so the drop is a plain loop; the
-    // row bound only guards against a shape without solid cells, which the floor cannot carry.
-    while (block.supportCount == 0 && block.row <= fieldRows) {
-        block.restingBlocks.clear();
-        block.row += 1;
-        CountSupports(block, pile);
+    // Nothing in the pile changed since the last count: counting again would find the same.
+    if (block.supportsCountedAt != index.pileVersion) {
+        const int32_t supportsBefore = block.supportCount;
+        CountSupports(block, index);
+        // Unsupported: sink one row at a time until a block or the floor carries it. The blocks
+        // that rested on it find their own supports when their turn comes. Re-settling at each row
+        // with 0 ms changes nothing the overload test below does not set again, so the drop is a
+        // plain loop; the row bound only guards against a shape without solid cells, which the
+        // floor cannot carry.
+        if (block.supportCount == 0 && block.row <= fieldRows) {
+            const uint32_t order = index.Lift(block);
+            while (block.supportCount == 0 && block.row <= fieldRows) {
+                block.restingBlocks.clear();
+                block.row += 1;
+                CountSupports(block, index);
+            }
+            index.Place(block, order);
+        }
+        if (block.supportCount != supportsBefore) {
+            index.LoadsChanged();
+        }
+        block.supportsCountedAt = index.pileVersion;
     }
-    if (block.Pressure() > block.capacity) {
+    if (PressureInEvaluation(block, index.loadEvaluation) > block.capacity) {
         if (!block.overloaded) {
             block.overloadBegan = true;
         }
@@ -102,12 +111,19 @@ bool SettleBlock(Block& block, std::vector<std::unique_ptr<Block>>& pile, int32_
         block.strength = static_cast<float>(block.strength - elapsedMs / strengthLossDivisor);
         if (block.strength <= 0.0f) {
             block.alive = false;
+            index.Forget(block);
             return true;
         }
     } else {
         block.overloaded = false;
     }
     return false;
+}
+
+bool SettleBlock(Block& block, Pile& pile, int32_t elapsedMs) {
+    CellIndex index;
+    index.Sync(pile);
+    return SettleBlock(block, index, elapsedMs);
 }
 
 void PlayerField::ReadControls() {
@@ -123,7 +139,7 @@ void PlayerField::ReadControls() {
 
 void PlayerField::TrySideways(int32_t direction) {
     fallingBlock->column += direction;
-    if (OverlapsPile(*fallingBlock, placedBlocks) || OutsideColumns(*fallingBlock)) {
+    if (cellIndex.OverlapsAny(*fallingBlock) || OutsideColumns(*fallingBlock)) {
         fallingBlock->column -= direction;
         return;
     }
@@ -136,6 +152,8 @@ bool PlayerField::Step(int32_t elapsedMs) {
     bool cracked = false;
     stepLanded = false;
     stepCracked = false;
+    // A pile changed from outside the step (a test, a benchmark) is indexed again here.
+    cellIndex.Sync(placedBlocks);
 
     if (moveDelay > 0) {
         moveDelay = std::max(moveDelay - elapsedMs, 0);
@@ -154,18 +172,15 @@ bool PlayerField::Step(int32_t elapsedMs) {
     if (fallTimer <= 0 && fallingBlock) {
         fallTimer += fallIntervalMs;
         fallingBlock->row += 1;
-        bool blocked = false;
-        for (const auto& placed : placedBlocks) {
-            if (fallingBlock->Overlaps(placed.get())) {
-                blocked = true;
-                AddResting(*placed, fallingBlock.get());
-            }
+        std::vector<CellContact>& contacts = cellIndex.contacts;
+        cellIndex.FindContacts(*fallingBlock, contacts);
+        for (const CellContact& contact : contacts) {
+            AddResting(*contact.block, fallingBlock.get());
         }
-        if (!blocked) {
-            blocked = BelowFloor(*fallingBlock);
-        }
+        const bool blocked = !contacts.empty() || BelowFloor(*fallingBlock);
         if (blocked) {
             fallingBlock->row -= 1;
+            cellIndex.Append(*fallingBlock);
             placedBlocks.push_back(std::move(fallingBlock));
             landed = true;
         }
@@ -178,7 +193,7 @@ bool PlayerField::Step(int32_t elapsedMs) {
         if (fallingBlock) {
             viewColumn = fallingBlock->column - viewLeadColumns;
             viewRow = 0;
-            if (OverlapsPile(*fallingBlock, placedBlocks)) {
+            if (cellIndex.OverlapsAny(*fallingBlock)) {
                 wins += 1;
                 return false;
             }
@@ -208,12 +223,13 @@ bool PlayerField::Step(int32_t elapsedMs) {
     // Settle passes: the first with the frame's time and break effects, then with 0 ms until no
     // block breaks, so that what a broken block carried drops within this step.
     const auto settlePass = [this, &broke](int32_t passMs, bool withEffects) {
+        cellIndex.LoadsChanged();
         for (const auto& placed : placedBlocks) {
             if (!placed->alive) {
                 continue;
             }
             spawnRow = std::max(std::min(spawnRow, placed->row - spawnClearanceRows), 0);
-            if (SettleBlock(*placed, placedBlocks, passMs)) {
+            if (SettleBlock(*placed, cellIndex, passMs)) {
                 if (withEffects) {
                     breakEffects.push_back(std::make_unique<BreakEffect>());
                     breakEffects.back()->Start(*placed);

@@ -53,6 +53,7 @@ void PlayerField::ResetForGame() {
     placedBlocks.clear();
     brokenBlocks.clear();
     breakEffects.clear();
+    cellIndex.Clear();
     spawnRow = fieldRows - 12;
     moveDelay = 0;
     fallTimer = fallIntervalMs;

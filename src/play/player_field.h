@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blocks/block.h"
+#include "play/cell_index.h"
 
 constexpr int32_t fallIntervalMs = 200;
 constexpr int32_t breakEffectMs = 1500;
@@ -57,6 +58,8 @@ struct PlayerField {
     // sound play, and stay readable when audio is off. A step that ends the game clears both.
     bool stepLanded = false;
     bool stepCracked = false;
+    // The alive placed blocks by the cells they cover; the step keeps it current.
+    CellIndex cellIndex;
 
     PlayerField(int32_t quadrant, int32_t controlSet);
 

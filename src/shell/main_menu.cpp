@@ -32,6 +32,8 @@ void PlayMenuMusic() {
     }
 }
 
+}  // namespace
+
 void DrawMainMenu(const MainMenu& menu, SDL_Surface* title) {
     SDL_Surface* screen = GameAssets::screen;
     SDL_BlitSurface(GameAssets::logoImage, nullptr, screen, nullptr);
@@ -52,6 +54,8 @@ void DrawMainMenu(const MainMenu& menu, SDL_Surface* title) {
                    static_cast<Sint16>(600 - versionSize.h));
     SDL_UpdateRect(screen, 0, 0, 0, 0);
 }
+
+namespace {
 
 // With audio the music fades out over 250 ms while the last picture stays on the screen.
 void FadeOutForQuit() {

@@ -121,7 +121,7 @@ void LoadBlocks() {
     }
 }
 
-[[noreturn]] void ShutDown() {
+void ReleaseStartUp() {
     EmptyBlockCatalogue();
     if (GameAssets::audioEnabled) {
         for (Mix_Music*& music : GameAssets::themeMusic) {
@@ -138,8 +138,21 @@ void LoadBlocks() {
     GameAssets::datafile = nullptr;
     sge_BF_CloseFont(GameAssets::font);
     GameAssets::font = nullptr;
+}
+
+[[noreturn]] void ShutDown() {
+    ReleaseStartUp();
     std::fflush(stdout);
     std::exit(0);
+}
+
+void StartUp() {
+    OpenWindow();
+    OpenArchiveAndFont("data.cfl");
+    OpenAudio();
+    std::fflush(stdout);
+    std::srand(timeGetTime());
+    LoadBlocks();
 }
 
 int RunGame(int argc, char** argv) {
@@ -151,12 +164,7 @@ int RunGame(int argc, char** argv) {
     GameAssets::numPlayers = commandLine.numPlayers;
     GameAssets::showIntro = commandLine.showIntro;
 
-    OpenWindow();
-    OpenArchiveAndFont("data.cfl");
-    OpenAudio();
-    std::fflush(stdout);
-    std::srand(timeGetTime());
-    LoadBlocks();
+    StartUp();
     if (GameAssets::showIntro) {
         RunIntro();
     }

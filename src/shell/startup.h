@@ -14,5 +14,11 @@ void OpenArchiveAndFont(const char* path);
 void OpenAudio();
 // The block catalogue and the graphics set; a block file without blocks is refused.
 void LoadBlocks();
+// Releases what shutdown releases: the catalogue, the music, the archive and the font.
+void ReleaseStartUp();
 // Releases what start-up loaded and ends the process with status 0.
 [[noreturn]] void ShutDown();
+// Start-up after the command line, up to the intro: SDL and the window, the archive "data.cfl" and
+// the font, audio, the random seed, the block catalogue and the graphics set. A failure ends the
+// process with its message and status 1.
+void StartUp();

@@ -6,6 +6,7 @@
 
 #include "block_file_fixture.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/block_pictures.h"
 #include "shell/game_assets.h"
 
 namespace {
@@ -81,6 +82,26 @@ TEST_F(BlockPictures, PictureLargerThanItsShapeIsStampedOnCellsOnly) {
     EXPECT_EQ(PixelAt(damage, 15, 15), overlayColours[4]);
     EXPECT_EQ(PixelAt(damage, 16, 0), grey);
     EXPECT_EQ(PixelAt(damage, 0, 16), grey);
+}
+
+// Damage pictures start as copies of the decoded picture: same format, flags and pixels.
+TEST_F(BlockPictures, CopyKeepsFormatFlagsAndPixels) {
+    TestPicture picture = TestPicture::Filled(32, 16, 90, 90, 90);
+    picture.Set(3, 4, 0, 0, 0);
+    picture.Set(20, 9, 200, 10, 30);
+    AddPicture("a.png", picture);
+    ASSERT_TRUE(Load("2 1 1 1 1\n1 1\na.png\n")) << Error();
+    SDL_Surface* image = GameAssets::blockCatalogue.at(0)->image;
+    const OwnedSurface copy = CopyBlockPicture(image);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->flags, image->flags);
+    EXPECT_EQ(copy->format->alpha, image->format->alpha);
+    EXPECT_EQ(copy->format->Amask, image->format->Amask);
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            ASSERT_EQ(PixelAt(copy.get(), x, y), PixelAt(image, x, y)) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

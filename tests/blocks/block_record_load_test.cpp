@@ -73,9 +73,10 @@ TEST(RestingRelation, RefusesDuplicatesAndCyclesOfAnyLength) {
     EXPECT_FALSE(AddResting(*a, a.get()));
     EXPECT_TRUE(AddResting(*a, c.get()));  // c on a as well: still free of cycles
     EXPECT_EQ(a->restingBlocks, (std::vector<Block*>{b.get(), c.get()}));
-    // A broken block still links the relation.
+    // A broken block links nothing: c still rests on a directly, but no longer through b.
     b->alive = false;
     EXPECT_TRUE(Carries(*a, c.get()));
+    EXPECT_FALSE(Carries(*a, b.get()));
     EXPECT_FALSE(Carries(*c, a.get()));
     EXPECT_TRUE(Carries(*c, c.get()));
 }
@@ -106,6 +107,34 @@ float ReferencePressure(const Block& block) {
 
 bool SameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Hooked shapes: d rested on y and x on d. Once d has broken, y may hook onto x (its stale list
+// still names x), and the load of y reaches x and the block under it.
+TEST(RestingRelation, APathThroughABrokenBlockIsNoCycle) {
+    auto base = MakeShape({"####"}, 1.0f);
+    auto x = MakeShape({"##"}, 2.0f);
+    auto d = MakeShape({"##"}, 3.0f);
+    auto y = MakeShape({"###"}, 4.0f);
+    ASSERT_TRUE(AddResting(*y, d.get()));
+    ASSERT_TRUE(AddResting(*d, x.get()));
+    ASSERT_TRUE(AddResting(*base, x.get()));
+    EXPECT_FALSE(AddResting(*x, y.get()));  // while d stands, y carries x
+    d->alive = false;
+    EXPECT_TRUE(AddResting(*x, y.get()));
+    EXPECT_FALSE(AddResting(*y, x.get()));  // now x carries y
+    base->supportCount = 4;
+    base->contactCells = 4;
+    x->supportCount = 1;
+    x->contactCells = 2;
+    y->supportCount = 1;
+    y->contactCells = 1;
+    EXPECT_FLOAT_EQ(x->Pressure(), 2.0f);
+    EXPECT_FLOAT_EQ(base->Pressure(), 6.0f / 4.0f);
+    for (const Block* block : {base.get(), x.get(), y.get()}) {
+        EXPECT_TRUE(SameBits(block->TransmittedLoad(), ReferenceLoad(*block)));
+        EXPECT_TRUE(SameBits(block->Pressure(), ReferencePressure(*block)));
+    }
 }
 
 TEST(BlockLoad, AgreesBitForBitWithThePlainRecursionOnARandomPile) {
