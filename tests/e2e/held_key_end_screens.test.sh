@@ -25,6 +25,17 @@ still_shows() {
 key_down() { timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1"; }
 key_up() { timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1"; }
 
+# hold_to_leave KEY NAME REFERENCE: presses KEY and keeps it down until the top-left name plate
+# no longer shows the reference screen; the last screenshot is kept as NAME.
+hold_to_leave() {
+    local key=$1 name=$2 reference=$3 end=$((SECONDS + 10))
+    key_down "$key"
+    until shot "$name" && changed "$LAST_SHOT" "$PLATE" "$reference"; do
+        [ "$SECONDS" -lt "$end" ] || fail "a fresh $key did not leave the screen ($name)"
+        sleep 0.1
+    done
+}
+
 start_game "$RUN" -skiplogo
 sleep 1
 # Two players, two games, judged by wins.
@@ -45,12 +56,7 @@ note "end screen stayed while A was held and after its release"
 # Space, held, is a fresh key: it leaves the end screen and is still held, repeating, through game
 # 2 and when its end screen appears. Nobody steers: both fields win in the same frame and the later
 # player is shown as the winner.
-key_down space
-END=$((SECONDS + 10))
-until shot 05_game2 && changed "$LAST_SHOT" "$PLATE" "$END1"; do
-    [ "$SECONDS" -lt "$END" ] || fail "a fresh key did not leave the end screen"
-    sleep 0.1
-done
+hold_to_leave space 05_game2 "$END1"
 note "a fresh key left the end screen"
 wait_for_picture 06_end_game2 20 400 0 "$WINNER" || fail "game 2: no winner picture for player 2"
 END2=$LAST_SHOT
@@ -60,12 +66,7 @@ still_shows 08_end_game2_released 1 "$END2" || fail "the end screen left on a re
 note "second end screen stayed while Space was held and after its release"
 
 # D, held, leaves the end screen and is still held, repeating, when the results screen appears.
-key_down d
-END=$((SECONDS + 10))
-until shot 09_results && changed "$LAST_SHOT" "$PLATE" "$END2"; do
-    [ "$SECONDS" -lt "$END" ] || fail "a fresh key did not leave the second end screen"
-    sleep 0.1
-done
+hold_to_leave d 09_results "$END2"
 sleep 0.3
 shot 09_results
 RESULTS=$LAST_SHOT
@@ -79,7 +80,7 @@ still_shows 11_results_released 2 "$RESULTS" || fail "the results screen left on
 note "results stayed while D was held and after its release"
 
 press 12_main_menu space
-same_region "$LAST_SHOT" 230x40+0+0 "$RESULTS" && fail "a fresh key did not leave the results"
+same_region "$LAST_SHOT" "$PLATE" "$RESULTS" && fail "a fresh key did not leave the results"
 close_window
 wait_game 5
 [ "$GAME_STATUS" = 0 ] || fail "closing the main menu gave status $GAME_STATUS"
