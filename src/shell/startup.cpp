@@ -16,6 +16,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/graphics_set.h"
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
@@ -115,23 +116,38 @@ void LoadBlocks() {
     }
 }
 
-[[noreturn]] void ShutDown() {
+// Releases what start-up loaded, on every way out of the program (the menus and the end screens
+// also end it with exit): it runs before the mixer and SDL close. Only what it frees here is freed
+// at all: the prototypes and the shared pictures sit in containers that the program's static
+// destructors would empty without releasing their pictures.
+void ReleaseAssets() {
     EmptyBlockCatalogue();
-    if (GameAssets::audioEnabled) {
-        for (Mix_Music*& music : GameAssets::themeMusic) {
-            Mix_FreeMusic(music);
-            music = nullptr;
-        }
-        Mix_FreeMusic(GameAssets::victoryMusic);
-        Mix_FreeMusic(GameAssets::menuMusic);
-        GameAssets::victoryMusic = nullptr;
-        GameAssets::menuMusic = nullptr;
+    ReleaseGraphicsSet();
+    // Music and sounds exist only while the mixer is open; a failed load leaves the others loaded.
+    for (Mix_Music*& music : GameAssets::themeMusic) {
+        Mix_FreeMusic(music);
+        music = nullptr;
     }
-    GameAssets::datafile->Close();
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
-    sge_BF_CloseFont(GameAssets::font);
-    GameAssets::font = nullptr;
+    Mix_FreeMusic(GameAssets::victoryMusic);
+    Mix_FreeMusic(GameAssets::menuMusic);
+    GameAssets::victoryMusic = nullptr;
+    GameAssets::menuMusic = nullptr;
+    Mix_FreeChunk(GameAssets::hitSound);
+    Mix_FreeChunk(GameAssets::breakingSound);
+    GameAssets::hitSound = nullptr;
+    GameAssets::breakingSound = nullptr;
+    if (GameAssets::datafile != nullptr) {
+        GameAssets::datafile->Close();
+        delete GameAssets::datafile;
+        GameAssets::datafile = nullptr;
+    }
+    if (GameAssets::font != nullptr) {
+        sge_BF_CloseFont(GameAssets::font);
+        GameAssets::font = nullptr;
+    }
+}
+
+[[noreturn]] void ShutDown() {
     std::fflush(stdout);
     std::exit(0);
 }
@@ -150,6 +166,7 @@ int RunGame(int argc, char** argv) {
     OpenWindow();
     OpenArchiveAndFont();
     OpenAudio();
+    std::atexit(ReleaseAssets);
     std::fflush(stdout);
     std::srand(timeGetTime());
     LoadBlocks();
