@@ -73,6 +73,24 @@ start_game() {
     [ -n "$WIN" ] || fail "no game window"
 }
 
+# wait_for_main_menu NAME: screenshots until the main menu's backdrop shows and the picture holds
+# still, however slow the start-up (the sanitized game takes seconds); the last screenshot is kept
+# as NAME and is the one press compares with.
+wait_for_main_menu() {
+    local name=$1 end=$((SECONDS + 30)) previous="$WORK/previous.png"
+    rm -f "$previous"
+    while [ "$SECONDS" -le "$end" ]; do
+        shot "$name"
+        if same_region "$LAST_SHOT" 200x120+0+470 "$ENTRIES/logo.png" && [ -f "$previous" ] &&
+            cmp -s "$LAST_SHOT" "$previous"; then
+            return 0
+        fi
+        cp "$LAST_SHOT" "$previous"
+        sleep 0.2
+    done
+    fail "no main menu ($name)"
+}
+
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 
 # wait_game SECONDS: waits for the game to end and sets GAME_STATUS to its exit status (124 while it

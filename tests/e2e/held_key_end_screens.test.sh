@@ -37,7 +37,7 @@ hold_to_leave() {
 }
 
 start_game "$RUN" -skiplogo
-sleep 1
+wait_for_main_menu 00_main_menu
 # Two players, two games, judged by wins.
 press 01_setup Return Down Down Right Down Down
 long_press Return

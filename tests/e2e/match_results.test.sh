@@ -16,8 +16,7 @@ is_less 1000 "$(opaque_pixels "$LOSER")" || fail "loser.png has too little opaqu
 LOWER="800x$((300 - H))+0+$((300 + H))"
 
 start_game "$RUN" -skiplogo
-sleep 1
-shot 01_main_menu
+wait_for_main_menu 01_main_menu
 MENU=$(at 01_main_menu)
 
 # Two players, two games, judged by score.
