@@ -15,7 +15,8 @@ build: deps
 play: build
 	cd $(BUILD)/run && ./vorlith
 
-# Every test of the normal build, then the unit tests and the fuzzers under ASan and UBSan.
+# Every test of the normal build, then the unit tests, the start-up and real-window tests and the
+# fuzzers under ASan and UBSan.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j 2
 	$(MAKE) sanitize

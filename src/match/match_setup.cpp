@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "play/game_driver.h"
 #include "play/player_field.h"
+#include "play/press_any_key.h"
 #include "shell/game_assets.h"
 
 namespace {
@@ -48,8 +49,8 @@ void CreateFields(int32_t numPlayers) {
     }
 }
 
-// Draws every field's totals over its quadrant, presents them and waits for a key. Closing the
-// window here ends the program normally.
+// Draws every field's totals over its quadrant, presents them and waits for a fresh key. Closing
+// the window here ends the program normally.
 void ShowResults(WinBy winBy) {
     SDL_Surface* screen = GameAssets::screen;
     const int32_t lineHeight = sge_BF_GetHeight(GameAssets::font);
@@ -77,15 +78,7 @@ void ShowResults(WinBy winBy) {
     if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }
-    SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            std::exit(0);
-        }
-        if (event.type == SDL_KEYDOWN) {
-            return;
-        }
-    }
+    WaitForAnyKey();
 }
 
 void PlayMatch(const MatchSetupMenu& menu) {

@@ -2,10 +2,9 @@
 // frame until a field wins or the players abort, then shows the end screen until a key is pressed.
 #include "play/game_driver.h"
 
-#include <cstdlib>
-
 #include "platform/clock.h"
 #include "play/player_field.h"
+#include "play/press_any_key.h"
 
 namespace {
 
@@ -52,7 +51,8 @@ int32_t PlayFrames() {
     return winner;
 }
 
-// Winner and loser pictures over the quadrants, the prompt, the victory music; waits for a key.
+// Winner and loser pictures over the quadrants, the prompt, the victory music; waits for a fresh
+// key.
 void ShowEndScreen(int32_t winner) {
     for (size_t j = 0; j < GameAssets::players.size(); ++j) {
         PlayerField& field = *GameAssets::players[j];
@@ -77,17 +77,7 @@ void ShowEndScreen(int32_t winner) {
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }
-    for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_KEYDOWN) {
-                return;
-            }
-            if (event.type == SDL_QUIT) {
-                exit(0);
-            }
-        }
-    }
+    WaitForAnyKey();
 }
 
 }  // namespace

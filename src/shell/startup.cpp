@@ -16,6 +16,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/graphics_set.h"
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
@@ -90,10 +91,8 @@ void LoadSound(const char* name, Mix_Chunk** sound) {
     Mix_VolumeChunk(*sound, 96);
 }
 
-}  // namespace
-
 // Audio is optional: any failure here turns it off and start-up goes on.
-void OpenAudio() {
+void OpenMixerAndLoadAudio() {
     GameAssets::audioEnabled = true;
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096) < 0) {
         std::printf("Couldn't initialize audio: %s.\n", SDL_GetError());
@@ -110,6 +109,15 @@ void OpenAudio() {
     LoadSound("breaking.wav", &GameAssets::breakingSound);
 }
 
+}  // namespace
+
+void OpenAudio() {
+    OpenMixerAndLoadAudio();
+    // Registered after the mixer's own close handler, so it runs first: every way out of the
+    // program releases the music and sounds while the mixer is still open.
+    std::atexit(ReleaseStartUp);
+}
+
 void LoadBlocks() {
     if (!LoadBlockCatalogue()) {
         Fail(stderr, "Couldn't load block prototypes: %s.\n", SDL_GetError());
@@ -121,23 +129,35 @@ void LoadBlocks() {
     }
 }
 
+// Releases what start-up loaded, on every way out of the program (the menus and the end screens
+// also end it with exit): it runs before the mixer and SDL close. Only what it frees here is freed
+// at all: the prototypes and the shared pictures sit in containers that the program's static
+// destructors would empty without releasing their pictures.
 void ReleaseStartUp() {
     EmptyBlockCatalogue();
-    if (GameAssets::audioEnabled) {
-        for (Mix_Music*& music : GameAssets::themeMusic) {
-            Mix_FreeMusic(music);
-            music = nullptr;
-        }
-        Mix_FreeMusic(GameAssets::victoryMusic);
-        Mix_FreeMusic(GameAssets::menuMusic);
-        GameAssets::victoryMusic = nullptr;
-        GameAssets::menuMusic = nullptr;
+    ReleaseGraphicsSet();
+    // Music and sounds exist only while the mixer is open; a failed load leaves the others loaded.
+    for (Mix_Music*& music : GameAssets::themeMusic) {
+        Mix_FreeMusic(music);
+        music = nullptr;
     }
-    GameAssets::datafile->Close();
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
-    sge_BF_CloseFont(GameAssets::font);
-    GameAssets::font = nullptr;
+    Mix_FreeMusic(GameAssets::victoryMusic);
+    Mix_FreeMusic(GameAssets::menuMusic);
+    GameAssets::victoryMusic = nullptr;
+    GameAssets::menuMusic = nullptr;
+    Mix_FreeChunk(GameAssets::hitSound);
+    Mix_FreeChunk(GameAssets::breakingSound);
+    GameAssets::hitSound = nullptr;
+    GameAssets::breakingSound = nullptr;
+    if (GameAssets::datafile != nullptr) {
+        GameAssets::datafile->Close();
+        delete GameAssets::datafile;
+        GameAssets::datafile = nullptr;
+    }
+    if (GameAssets::font != nullptr) {
+        sge_BF_CloseFont(GameAssets::font);
+        GameAssets::font = nullptr;
+    }
 }
 
 [[noreturn]] void ShutDown() {

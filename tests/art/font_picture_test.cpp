@@ -75,4 +75,27 @@ TEST_F(FontPictureTest, DrawsInkAndLeavesTheRestTransparent) {
     EXPECT_GT(kept, box.w * box.h / 4);
 }
 
+// The results screen prints two lines from (2, 2) of a quadrant over the winner or loser picture:
+// its name plate is opaque under the widest totals, so nothing of the game shows between them.
+TEST_F(FontPictureTest, ResultsTotalsFitTheSignsNamePlates) {
+    const int height = sge_BF_GetHeight(font);
+    const int totalWidth = sge_BF_TextSize(font, const_cast<char*>("Total score: 99999")).w;
+    const int winsWidth = sge_BF_TextSize(font, const_cast<char*>("Wins: 9")).w;
+    for (const char* name : {"winner.png", "loser.png"}) {
+        SDL_Surface* sign = LoadArt(name);
+        ASSERT_NE(sign, nullptr) << name;
+        int seeThrough = 0;
+        for (int y = 0; y < 2 + 2 * height; ++y) {
+            const int width = y < 2 + height ? totalWidth : winsWidth;
+            for (int x = 0; x < 2 + width; ++x) {
+                Uint8 alpha = 0;
+                PixelAt(sign, x, y, &alpha);
+                seeThrough += alpha == 255 ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(seeThrough, 0) << name << ": text " << totalWidth << " x " << height;
+        SDL_FreeSurface(sign);
+    }
+}
+
 }  // namespace

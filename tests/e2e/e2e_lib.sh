@@ -3,6 +3,7 @@
 # Every wait has a limit, so a hang fails the test instead of blocking the run.
 
 set -u
+. "$(dirname "$0")/../support/sanitizer_report.sh"
 
 # The whole script runs under a time limit.
 if [ -z "${E2E_UNDER_TIMEOUT:-}" ]; then
@@ -72,6 +73,24 @@ start_game() {
     [ -n "$WIN" ] || fail "no game window"
 }
 
+# wait_for_main_menu NAME: screenshots until the main menu's backdrop shows and the picture holds
+# still, however slow the start-up (the sanitized game takes seconds); the last screenshot is kept
+# as NAME and is the one press compares with.
+wait_for_main_menu() {
+    local name=$1 end=$((SECONDS + 30)) previous="$WORK/previous.png"
+    rm -f "$previous"
+    while [ "$SECONDS" -le "$end" ]; do
+        shot "$name"
+        if same_region "$LAST_SHOT" 200x120+0+470 "$ENTRIES/logo.png" && [ -f "$previous" ] &&
+            cmp -s "$LAST_SHOT" "$previous"; then
+            return 0
+        fi
+        cp "$LAST_SHOT" "$previous"
+        sleep 0.2
+    done
+    fail "no main menu ($name)"
+}
+
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 
 # wait_game SECONDS: waits for the game to end and sets GAME_STATUS to its exit status (124 while it
@@ -88,6 +107,7 @@ wait_game() {
     GAME_STATUS=0
     wait "$GAME_PID" || GAME_STATUS=$?
     GAME_PID=""
+    ! sanitizer_report "$WORK/game.log" || fail "sanitizer report"
 }
 
 close_window() { timeout 10 "$XCLOSE" "$WIN" || fail "xclose failed"; }
@@ -165,14 +185,17 @@ changed() {
 # same_region A GEOMETRY_A B [GEOMETRY_B]: the two regions show the same picture.
 same_region() { ! changed "$@"; }
 
-# shows_picture SHOT X Y PICTURE: the 400 x 300 quadrant at X,Y of the screenshot shows the
-# picture where the picture is opaque (its translucent parts depend on what lay beneath).
+# shows_picture SHOT X Y PICTURE [TOP]: the 400 x 300 quadrant at X,Y of the screenshot shows the
+# picture where the picture is opaque (its translucent parts depend on what lay beneath); with TOP,
+# only below its first TOP rows (where the results screen prints over the picture).
 shows_picture() {
-    local bad
-    bad=$("$CONVERT" "${1}[400x300+$2+$3]" +repage -alpha off \( "$4" -alpha off \) \
+    local top=${5:-0} bad
+    local region="400x$((300 - top))+0+$top"
+    bad=$("$CONVERT" "${1}[400x300+$2+$3]" +repage -crop "$region" +repage -alpha off \
+        \( "$4" -crop "$region" +repage -alpha off \) \
         -compose difference -composite -colorspace gray -threshold 5% \
-        \( "$4" -alpha extract -threshold 99% \) -compose multiply -composite \
-        -format '%[fx:mean*w*h]' info:)
+        \( "$4" -crop "$region" +repage -alpha extract -threshold 99% \) -compose multiply \
+        -composite -format '%[fx:mean*w*h]' info:)
     is_less "$bad" "$(opaque_pixels "$4" | awk '{ print $1 / 100 + 1 }')"
 }
 
@@ -209,3 +232,23 @@ gather_entries() {
 
 # The font's line height: the font picture's height less its marker row.
 font_height() { echo $(($(identify -format '%h' "$ENTRIES/font.png") - 1)); }
+
+# A run directory $RUN with the game, its music and an archive of its own pictures and font whose
+# block file holds one block 70 rows tall, so that every game ends within seconds: a block that
+# lands where it entered leaves no room for the next one. Needs gather_entries first.
+make_tall_block_run() {
+    RUN="$WORK/run"
+    mkdir -p "$RUN"
+    for f in india.s3m chick.it war.it victory.it menu.s3m mirn.ogg; do
+        [ -e "$VORLITH_RUN_DIR/$f" ] && ln -s "$VORLITH_RUN_DIR/$f" "$RUN/$f"
+    done
+    ln -s "$VORLITH_RUN_DIR/vorlith" "$RUN/vorlith"
+    {
+        echo "1 70 1 1000 1000"
+        for _ in $(seq 70); do echo 1; done
+        echo "tall.png"
+    } >"$ENTRIES/blocks.txt"
+    "$CONVERT" -size 16x1120 xc:'#c04020' PNG24:"$ENTRIES/tall.png"
+    timeout 30 "$VORLITH_RUN_DIR/cfltool" pack "$RUN/data.cfl" "$ENTRIES"/* >/dev/null ||
+        fail "cfltool pack"
+}

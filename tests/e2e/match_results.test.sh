@@ -1,27 +1,12 @@
-# A two-game match played through both end screens to the results screen. It runs on a test
-# archive whose only block is 70 rows tall, so that every game ends within seconds: a block that
-# lands where it entered leaves no room for the next one.
+# A two-game match played through both end screens to the results screen, on the test archive
+# whose games end within seconds.
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
 gather_entries
 H=$(font_height)
 
-# The game's own pictures, music and font with the tall block as the whole block file.
-RUN="$WORK/run"
-mkdir -p "$RUN"
-for f in india.s3m chick.it war.it victory.it menu.s3m mirn.ogg; do
-    [ -e "$VORLITH_RUN_DIR/$f" ] && ln -s "$VORLITH_RUN_DIR/$f" "$RUN/$f"
-done
-ln -s "$VORLITH_RUN_DIR/vorlith" "$RUN/vorlith"
-{
-    echo "1 70 1 1000 1000"
-    for _ in $(seq 70); do echo 1; done
-    echo "tall.png"
-} >"$ENTRIES/blocks.txt"
-"$CONVERT" -size 16x1120 xc:'#c04020' PNG24:"$ENTRIES/tall.png"
-timeout 30 "$VORLITH_RUN_DIR/cfltool" pack "$RUN/data.cfl" "$ENTRIES"/* >/dev/null ||
-    fail "cfltool pack"
+make_tall_block_run
 
 WINNER="$ENTRIES/winner.png"
 LOSER="$ENTRIES/loser.png"
@@ -31,8 +16,7 @@ is_less 1000 "$(opaque_pixels "$LOSER")" || fail "loser.png has too little opaqu
 LOWER="800x$((300 - H))+0+$((300 + H))"
 
 start_game "$RUN" -skiplogo
-sleep 1
-shot 01_main_menu
+wait_for_main_menu 01_main_menu
 MENU=$(at 01_main_menu)
 
 # Two players, two games, judged by score.

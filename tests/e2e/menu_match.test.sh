@@ -8,8 +8,7 @@ H=$(font_height)
 LOGO="$ENTRIES/logo.png"
 
 start_game "$VORLITH_RUN_DIR" -skiplogo
-sleep 1
-shot 01_main_menu
+wait_for_main_menu 01_main_menu
 MENU=$(at 01_main_menu)
 # The backdrop shows where no item, title or version text is drawn.
 same_region "$MENU" 200x120+0+470 "$LOGO" || fail "main menu backdrop missing"

@@ -17,8 +17,7 @@ expect_status() {
 
 # Main menu.
 start_game "$VORLITH_RUN_DIR" -skiplogo
-sleep 1
-shot 01_main_menu
+wait_for_main_menu 01_main_menu
 MENU=$(at 01_main_menu)
 same_region "$MENU" "$BARE" "$LOGO" || fail "main menu not shown"
 close_window
@@ -26,7 +25,7 @@ expect_status 0 "closed in the main menu"
 
 # Set-up menu.
 start_game "$VORLITH_RUN_DIR" -skiplogo
-sleep 1
+wait_for_main_menu 02_main_menu
 press 02_setup_menu Return
 same_region "$(at 02_setup_menu)" 400x600+400+0 "$LOGO" || fail "set-up menu not shown"
 close_window
@@ -34,9 +33,9 @@ expect_status 1 "closed in the set-up menu"
 
 # Credits: the backdrop dimmed to about half, the text rising from the bottom.
 start_game "$VORLITH_RUN_DIR" -skiplogo
-sleep 1
+wait_for_main_menu 03_main_menu
 press 03_credits_line Down Down
-tap Return
+long_press Return
 sleep 3
 shot 03_credits
 CREDITS=$(at 03_credits)

@@ -16,8 +16,9 @@ size_t nextReading = 0;
 uint32_t lastReading = 0;
 bool keyOnEveryReading = false;
 
-// Gives the readings in turn, then 200 ms more per call; can queue a key-down with each reading, so
-// that the one queued in the last frame is waiting when the end screen starts.
+// Gives the readings in turn, then 200 ms more per call; can queue a tap of Space (down and up)
+// with each reading, so that the one queued in the last frame is waiting when the end screen starts
+// and later ones leave it once its first half second has passed.
 uint32_t FakeClock() {
     lastReading =
         nextReading < clockReadings.size() ? clockReadings[nextReading++] : lastReading + 200;
@@ -25,6 +26,8 @@ uint32_t FakeClock() {
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
         key.key.keysym.sym = SDLK_SPACE;
+        SDL_PushEvent(&key);
+        key.type = SDL_KEYUP;
         SDL_PushEvent(&key);
     }
     return lastReading;

@@ -3,6 +3,7 @@
 # start-up failure, the exact text on each stream and the exit status. Each case runs in a fresh
 # directory holding an archive packed from the real data, less or plus what the case needs.
 set -u
+. "$(dirname "$0")/../support/sanitizer_report.sh"
 run_dir=${VORLITH_RUN_DIR:?}
 binary_dir=${VORLITH_BINARY_DIR:?}
 work=$(mktemp -d)
@@ -50,6 +51,10 @@ run_game() {
     kill -KILL "$pid" 2>/dev/null
     wait "$pid"
     echo $? >"$dir/status"
+    if sanitizer_report "$dir/err"; then
+        echo "FAIL $(basename "$dir"): sanitizer report"
+        failures=$((failures + 1))
+    fi
 }
 
 # expect NAME STATUS STDOUT STDERR: compares the last run in $work/NAME.

@@ -1,0 +1,61 @@
+// The "Press any key to continue..." screens: a key held from the game before, its repeats and a
+// tap meant for the game do not skip them.
+#include "play/press_any_key.h"
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+
+PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount) {
+    PressAnyKeyState state;
+    for (int32_t key = 0; key < keyCount; ++key) {
+        if (keyState[key]) {
+            state.heldKeys.insert(key);
+        }
+    }
+    return state;
+}
+
+bool PressAnyKeyLeaves(PressAnyKeyState& state, PressAnyKeyInput input, int32_t key,
+                       int32_t elapsedMs) {
+    if (input == PressAnyKeyInput::Release) {
+        state.heldKeys.erase(key);
+        return false;
+    }
+    if (input != PressAnyKeyInput::Press || state.heldKeys.count(key) != 0) {
+        return false;
+    }
+    if (elapsedMs < pressAnyKeyGraceMs) {
+        // Still held when the grace time ends, its repeats must not leave either.
+        state.heldKeys.insert(key);
+        return false;
+    }
+    return true;
+}
+
+void WaitForAnyKey() {
+    SDL_PumpEvents();
+    int32_t keyCount = 0;
+    const Uint8* keyState = SDL_GetKeyState(&keyCount);
+    PressAnyKeyState state = StartPressAnyKey(keyState, keyCount);
+    const uint32_t shownAt = timeGetTime();
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                std::exit(0);
+            }
+            PressAnyKeyInput input = PressAnyKeyInput::Other;
+            int32_t key = 0;
+            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+                input =
+                    event.type == SDL_KEYDOWN ? PressAnyKeyInput::Press : PressAnyKeyInput::Release;
+                key = event.key.keysym.sym;
+            }
+            const auto elapsedMs = static_cast<int32_t>(timeGetTime() - shownAt);
+            if (PressAnyKeyLeaves(state, input, key, elapsedMs)) {
+                return;
+            }
+        }
+    }
+}

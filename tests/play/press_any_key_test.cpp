@@ -1,0 +1,87 @@
+// Which events leave a "Press any key to continue..." screen: keys held from the game, their
+// repeats, taps in the first half second and fresh presses after it.
+#include "play/press_any_key.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using In = PressAnyKeyInput;
+
+struct Event {
+    In input;
+    int32_t key;
+    int32_t elapsedMs;
+    bool leaves;
+};
+
+struct KeyCase {
+    std::string name;
+    std::vector<int32_t> downAtEntry;
+    std::vector<Event> events;
+};
+
+std::vector<KeyCase> KeyCases() {
+    return {
+        {"HeldAtEntryAndItsRepeats",
+         {SDLK_a},
+         {{In::Press, SDLK_a, 520, false},
+          {In::Press, SDLK_a, 550, false},
+          {In::Press, SDLK_a, 9000, false}}},
+        {"HeldAtEntryReleasedThenPressed",
+         {SDLK_a},
+         {{In::Release, SDLK_a, 700, false}, {In::Press, SDLK_a, 900, true}}},
+        {"ReleasedInsideTheGraceTimeThenPressedAfterIt",
+         {SDLK_a},
+         {{In::Release, SDLK_a, 100, false}, {In::Press, SDLK_a, 500, true}}},
+        {"OtherKeyWhileOneIsHeld",
+         {SDLK_a, SDLK_LEFT},
+         {{In::Press, SDLK_a, 600, false}, {In::Press, SDLK_SPACE, 630, true}}},
+        {"PressInsideTheGraceTime", {}, {{In::Press, SDLK_SPACE, 0, false}}},
+        {"PressAtTheEndOfTheGraceTime", {}, {{In::Press, SDLK_SPACE, 499, false}}},
+        {"PressAfterTheGraceTime", {}, {{In::Press, SDLK_SPACE, 500, true}}},
+        {"TapInsideTheGraceTimeThenPressAfterIt",
+         {},
+         {{In::Press, SDLK_d, 100, false},
+          {In::Release, SDLK_d, 130, false},
+          {In::Press, SDLK_d, 510, true}}},
+        {"PressedInsideTheGraceTimeAndHeldPastIt",
+         {},
+         {{In::Press, SDLK_d, 300, false},
+          {In::Press, SDLK_d, 800, false},
+          {In::Press, SDLK_d, 830, false},
+          {In::Release, SDLK_d, 900, false},
+          {In::Press, SDLK_d, 950, true}}},
+        {"ReleasesAndOtherEventsNeverLeave",
+         {},
+         {{In::Release, SDLK_SPACE, 600, false},
+          {In::Release, SDLK_a, 700, false},
+          {In::Other, 0, 800, false},
+          {In::Other, SDLK_SPACE, 900, false}}},
+    };
+}
+
+class PressAnyKeyTest : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(PressAnyKeyTest, OnlyAFreshPressAfterTheGraceTimeLeaves) {
+    std::vector<Uint8> keyState(SDLK_LAST, 0);
+    for (int32_t key : GetParam().downAtEntry) {
+        keyState[key] = 1;
+    }
+    PressAnyKeyState state = StartPressAnyKey(keyState.data(), SDLK_LAST);
+    const std::vector<Event>& events = GetParam().events;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
+        EXPECT_EQ(PressAnyKeyLeaves(state, e.input, e.key, e.elapsedMs), e.leaves) << "event " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PressAnyKeyTest, testing::ValuesIn(KeyCases()),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace
