@@ -25,3 +25,5 @@ bool PaintTerrain(const ArtContext& context);
 bool PaintMenuBackdrop(const ArtContext& context);
 bool PaintTitles(const ArtContext& context);
 bool PaintResultSigns(const ArtContext& context);
+// The desktop icons icon_48.png, icon_128.png and icon_256.png (installed, never packed).
+bool PaintIcons(const ArtContext& context);

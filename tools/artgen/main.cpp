@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
     bool ok = PaintFontSheet(context) && PaintBlockSet(context) && PaintBreakOverlays(context) &&
               PaintBreakAnimation(context) && PaintTerrain(context) && PaintMenuBackdrop(context) &&
-              PaintTitles(context) && PaintResultSigns(context);
+              PaintTitles(context) && PaintResultSigns(context) && PaintIcons(context);
     TTF_Quit();
     return ok ? 0 : 1;
 }

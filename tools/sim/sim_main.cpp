@@ -10,6 +10,7 @@
 
 #include "shell/game_assets.h"
 #include "sim_assets.h"
+#include "sim_data_path.h"
 #include "sim_game.h"
 #include "sim_report.h"
 
@@ -18,7 +19,7 @@ namespace {
 struct SimCommandLine {
     int32_t games = 10;
     SimOptions game;
-    std::string datafilePath = VORLITH_RUN_DIR "/data.cfl";
+    std::string datafilePath = DefaultDatafilePath();
     std::string blockFilePath;
     bool withTiming = true;
 };
