@@ -1,6 +1,6 @@
 #!/bin/bash
 # The Debian package that `make deb` left in the build folder: it holds exactly the installed files
-# under /usr plus its copyright and change log, depends on the libraries it links and on no font,
+# under /usr plus its copyright, change log and lintian overrides, depends on the libraries it links and on no font,
 # lintian finds nothing to report, and its launcher starts the game from an unpacked tree.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,10 +16,11 @@ trap 'rm -rf "$work"' EXIT
 root="$work/un packed"
 dpkg-deb -x "$deb" "$root" || exit 1
 
-# Manual pages and the change log are compressed in a package.
+# Manual pages and the change log are compressed in a package, which adds its lintian overrides.
 expected=$({
     installed_files | sed -e 's|^|usr/|' -e 's|/man/man[0-9]/.*|&.gz|'
-    printf '%s\n' usr/share/doc/vorlith/changelog.gz usr/share/doc/vorlith/copyright
+    printf '%s\n' usr/share/doc/vorlith/changelog.gz usr/share/doc/vorlith/copyright \
+        usr/share/lintian/overrides/vorlith
 } | sort)
 diff -u <(echo "$expected") <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) ||
     fail "the package's files differ from the list"
