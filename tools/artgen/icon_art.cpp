@@ -21,15 +21,7 @@ constexpr float horizonY = 380.0f;
 // A square with round corners, inset from the picture's edge.
 Mask TileMask(float inset, float radius) {
     Mask tile(masterSize, masterSize);
-    float lo = inset;
-    float hi = masterSize - inset;
-    FillBox(tile, lo + radius, lo, hi - radius, hi);
-    FillBox(tile, lo, lo + radius, hi, hi - radius);
-    for (float cx : {lo + radius, hi - radius}) {
-        for (float cy : {lo + radius, hi - radius}) {
-            FillEllipse(tile, cx, cy, radius, radius);
-        }
-    }
+    FillRoundedBox(tile, inset, inset, masterSize - inset, masterSize - inset, radius);
     return tile;
 }
 
