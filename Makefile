@@ -2,11 +2,19 @@
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test test-fast sanitize bench format clean
+.PHONY: deps deb-deps test-deps build play install deb test test-fast sanitize bench format clean
 
+# What building and playing need; the package build and the tests each add their own tools.
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh play
+
+deb-deps:
+	@sh scripts/install-deps.sh deb
+
+test-deps:
+	@sh scripts/install-deps.sh test
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -15,18 +23,25 @@ build: deps
 play: build
 	cd $(BUILD)/run && ./vorlith
 
-# Every test of the normal build, then the unit tests, the start-up and real-window tests and the
-# fuzzers under ASan and UBSan.
-test: build
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, built from a copy of the sources and left in $(BUILD).
+deb: deb-deps
+	sh scripts/build-deb.sh $(BUILD) $(JOBS)
+
+# Every test of the normal build (the package's among them), then the unit tests, the start-up and
+# real-window tests and the fuzzers under ASan and UBSan.
+test: test-deps build deb
 	cd $(BUILD) && ctest --output-on-failure -j 2
 	$(MAKE) sanitize
 
-sanitize: deps
+sanitize: test-deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVORLITH_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j 2 -L sanitize
 
-bench: build
+bench: test-deps build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	sh scripts/run-benchmarks.sh $(BUILD)
 

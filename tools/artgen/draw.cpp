@@ -142,6 +142,16 @@ void FillBox(Mask& mask, float x0, float y0, float x1, float y1) {
     FillPolygon(mask, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
+void FillRoundedBox(Mask& mask, float x0, float y0, float x1, float y1, float radius) {
+    FillBox(mask, x0 + radius, y0, x1 - radius, y1);
+    FillBox(mask, x0, y0 + radius, x1, y1 - radius);
+    for (float cx : {x0 + radius, x1 - radius}) {
+        for (float cy : {y0 + radius, y1 - radius}) {
+            FillEllipse(mask, cx, cy, radius, radius);
+        }
+    }
+}
+
 void PaintMask(Image& image, const Mask& mask, int32_t offsetX, int32_t offsetY,
                const std::function<Colour(int32_t, int32_t)>& paint) {
     for (int32_t y = 0; y < mask.height; ++y) {

@@ -21,6 +21,8 @@ void DrawLine(Image& image, float x0, float y0, float x1, float y1, float width,
 void FillPolygon(Mask& mask, const std::vector<Point>& points);
 void FillEllipse(Mask& mask, float cx, float cy, float rx, float ry);
 void FillBox(Mask& mask, float x0, float y0, float x1, float y1);
+// A box with corners rounded to the radius.
+void FillRoundedBox(Mask& mask, float x0, float y0, float x1, float y1, float radius);
 
 // Paints every covered pixel with the colour that paint gives for it, weighted by coverage.
 void PaintMask(Image& image, const Mask& mask, int32_t offsetX, int32_t offsetY,

@@ -1,5 +1,6 @@
-// artgen: paints every picture of the game and the font picture into one folder, and lists the
-// pictures' paths, one a line, in the picture list that the build packs into data.cfl.
+// artgen: paints every picture of the game, the font picture and the desktop icons into one folder,
+// and lists the game's pictures' paths, one a line, in the picture list that the build packs into
+// data.cfl.
 // Usage: artgen <output folder> <block file> <DejaVuSans-Bold.ttf> <DejaVuSerif-Bold.ttf>
 //               <picture list>
 #include <SDL_ttf.h>
@@ -31,12 +32,14 @@ bool WritePictureList(const std::string& listPath) {
 }  // namespace
 
 bool Save(const ArtContext& context, const std::string& name, const Image& image,
-          PngChannels channels) {
+          PngChannels channels, PictureUse use) {
     const std::string path = context.outDir + "/" + name;
     if (!WritePng(path, image, channels)) {
         return false;
     }
-    paintedPaths.push_back(path);
+    if (use == PictureUse::Packed) {
+        paintedPaths.push_back(path);
+    }
     return true;
 }
 
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
     }
     bool ok = PaintFontSheet(context) && PaintBlockSet(context) && PaintBreakOverlays(context) &&
               PaintBreakAnimation(context) && PaintTerrain(context) && PaintMenuBackdrop(context) &&
-              PaintTitles(context) && PaintResultSigns(context);
+              PaintTitles(context) && PaintResultSigns(context) && PaintIcons(context);
     TTF_Quit();
     return ok && WritePictureList(argv[5]) ? 0 : 1;
 }

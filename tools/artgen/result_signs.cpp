@@ -17,13 +17,7 @@ constexpr float plateBottom = 50.0f;
 
 Mask RoundedBox(float x0, float y0, float x1, float y1, float radius) {
     Mask box(signWidth, signHeight);
-    FillBox(box, x0 + radius, y0, x1 - radius, y1);
-    FillBox(box, x0, y0 + radius, x1, y1 - radius);
-    for (float cx : {x0 + radius, x1 - radius}) {
-        for (float cy : {y0 + radius, y1 - radius}) {
-            FillEllipse(box, cx, cy, radius, radius);
-        }
-    }
+    FillRoundedBox(box, x0, y0, x1, y1, radius);
     return box;
 }
 

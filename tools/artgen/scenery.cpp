@@ -100,3 +100,35 @@ void PaintGradientMask(Image& image, const Mask& mask, float top, float bottom, 
         return Mix(upper, lower, std::clamp((y - top) / (bottom - top), 0.0f, 1.0f));
     });
 }
+
+void PaintStone(Image& image, const StoneBox& box, bool litFromRight, uint32_t seed) {
+    const Colour base = Rgb(56, 48, 66);
+    const Colour rim = Rgb(236, 146, 90);
+    int32_t x0 = static_cast<int32_t>(box.x0);
+    int32_t x1 = static_cast<int32_t>(box.x1);
+    int32_t y0 = static_cast<int32_t>(box.y0);
+    int32_t y1 = static_cast<int32_t>(box.y1);
+    for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t x = x0; x < x1; ++x) {
+            float n = Fractal(x / 6.0f, y / 6.0f, seed, 3);
+            Colour c = Scaled(base, 0.75f + 0.45f * n);
+            int32_t toLit = litFromRight ? x1 - 1 - x : x - x0;
+            int32_t toShade = litFromRight ? x - x0 : x1 - 1 - x;
+            int32_t toTop = y - y0;
+            int32_t toBottom = y1 - 1 - y;
+            if (toLit < 5) {
+                c = Mix(c, rim, 0.7f * (5 - toLit) / 5.0f);
+            }
+            if (toTop < 3) {
+                c = Mix(c, Rgb(150, 120, 150), 0.4f * (3 - toTop) / 3.0f);
+            }
+            if (toShade < 3 || toBottom < 3) {
+                c = Scaled(c, 0.6f);
+            }
+            if (toShade == 0 || toBottom == 0 || toTop == 0) {
+                c = Rgb(22, 18, 26);
+            }
+            image.Blend(x, y, c);
+        }
+    }
+}

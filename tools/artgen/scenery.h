@@ -26,3 +26,14 @@ void PaintLit(Image& image, const Mask& mask, const Colour& base, const Colour& 
 // Paints the mask with a colour that runs from top to bottom over the given rows.
 void PaintGradientMask(Image& image, const Mask& mask, float top, float bottom, const Colour& upper,
                        const Colour& lower);
+
+// A cut stone's box in picture coordinates.
+struct StoneBox {
+    float x0;
+    float y0;
+    float x1;
+    float y1;
+};
+
+// A cut stone in the dusk: dark, mottled, bevelled, with warm light from a glow on its lit side.
+void PaintStone(Image& image, const StoneBox& box, bool litFromRight, uint32_t seed);

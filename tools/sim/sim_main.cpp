@@ -11,6 +11,7 @@
 
 #include "shell/game_assets.h"
 #include "sim_assets.h"
+#include "sim_data_path.h"
 #include "sim_game.h"
 #include "sim_report.h"
 #include "sim_watch.h"
@@ -20,7 +21,7 @@ namespace {
 struct SimCommandLine {
     int32_t games = 10;
     SimOptions game;
-    std::string datafilePath = VORLITH_RUN_DIR "/data.cfl";
+    std::string datafilePath = DefaultDatafilePath();
     std::string blockFilePath;
     bool withTiming = true;
     bool watch = false;
