@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "archive/datafile.h"
-#include "blocks/graphics_set.h"
 #include "ratio_reporter.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
@@ -33,13 +32,6 @@ void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
         DrawMainMenu(MainMenu{}, title);
         state.PauseTiming();
         SDL_FreeSurface(title);
-        ReleaseGraphicsSet();
-        if (GameAssets::audioEnabled) {
-            Mix_FreeChunk(GameAssets::hitSound);
-            Mix_FreeChunk(GameAssets::breakingSound);
-        }
-        GameAssets::hitSound = nullptr;
-        GameAssets::breakingSound = nullptr;
         ReleaseStartUp();
         Mix_CloseAudio();
         SDL_Quit();
