@@ -3,6 +3,7 @@
 #include "play/game_driver.h"
 
 #include "platform/clock.h"
+#include "play/advance_fields.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 
@@ -36,13 +37,10 @@ int32_t PlayFrames() {
             ended = true;
         }
         const auto elapsedMs = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
-        for (size_t j = 0; j < GameAssets::players.size(); ++j) {
-            PlayerField& field = *GameAssets::players[j];
-            field.ReadControls();
-            if (!field.Step(elapsedMs)) {
-                ended = true;
-                winner = static_cast<int32_t>(j);
-            }
+        const int32_t won = AdvanceFields(GameAssets::players, elapsedMs);
+        if (won != -1) {
+            ended = true;
+            winner = won;
         }
         SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
         SetClip(0, 0, 800, 600);
