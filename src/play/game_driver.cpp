@@ -6,6 +6,7 @@
 #include "play/advance_fields.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
+#include "shell/frame_input.h"
 
 namespace {
 
@@ -21,18 +22,14 @@ int32_t PlayFrames() {
     int32_t winner = -1;
     GameAssets::framePrev = timeGetTime();
     while (!ended) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                ended = true;
-            }
+        // A close request ends the game like Escape, after this frame is stepped and shown.
+        if (ReadFrameInput()) {
+            ended = true;
         }
-        GameAssets::frameNow = timeGetTime();
+        // A clock that reads earlier than the previous frame steps the fields with 0 ms.
         if (static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev) < 0) {
             GameAssets::framePrev = GameAssets::frameNow;
         }
-        SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
         if (GameAssets::keyState[SDLK_ESCAPE]) {
             ended = true;
         }
