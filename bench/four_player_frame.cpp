@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "play/advance_fields.h"
 #include "play/player_field.h"
 #include "ratio_reporter.h"
 #include "shell/game_assets.h"
@@ -56,10 +57,7 @@ void BM_FourPlayerFrame(benchmark::State& state) {
     SimGame* game = &GameAfter(state.range(0));
     for (auto _ : state) {
         HoldStill(*game);
-        for (const auto& field : game->fields) {
-            field->ReadControls();
-            benchmark::DoNotOptimize(field->Step(simFrameMs));
-        }
+        benchmark::DoNotOptimize(AdvanceFields(game->fields, simFrameMs));
         SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
         SDL_SetClipRect(GameAssets::screen, nullptr);
     }
@@ -83,10 +81,7 @@ void BM_FourPlayerRules(benchmark::State& state) {
     GameAssets::screen = blind;
     for (auto _ : state) {
         HoldStill(*game);
-        for (const auto& field : game->fields) {
-            field->ReadControls();
-            benchmark::DoNotOptimize(field->Step(simFrameMs));
-        }
+        benchmark::DoNotOptimize(AdvanceFields(game->fields, simFrameMs));
     }
     GameAssets::screen = realScreen;
     for (size_t j = 0; j < game->fields.size(); ++j) {

@@ -11,6 +11,7 @@
 #include "play/game_driver.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
+#include "shell/frame_input.h"
 #include "shell/game_assets.h"
 
 namespace {
@@ -106,16 +107,10 @@ void RunMatchSetup() {
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
     for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                StopMusic();
-                std::exit(1);
-            }
+        if (ReadFrameInput()) {
+            StopMusic();
+            std::exit(1);
         }
-        SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
-        GameAssets::frameNow = timeGetTime();
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
         const SetupMenuAction action = UpdateMatchSetupMenu(menu, GameAssets::keyState, elapsed);
         GameAssets::numPlayers = menu.numPlayers;

@@ -3,8 +3,10 @@
 #include "play/game_driver.h"
 
 #include "platform/clock.h"
+#include "play/advance_fields.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
+#include "shell/frame_input.h"
 
 namespace {
 
@@ -20,29 +22,22 @@ int32_t PlayFrames() {
     int32_t winner = -1;
     GameAssets::framePrev = timeGetTime();
     while (!ended) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                ended = true;
-            }
+        // A close request ends the game like Escape, after this frame is stepped and shown.
+        if (ReadFrameInput()) {
+            ended = true;
         }
-        GameAssets::frameNow = timeGetTime();
+        // A clock that reads earlier than the previous frame steps the fields with 0 ms.
         if (static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev) < 0) {
             GameAssets::framePrev = GameAssets::frameNow;
         }
-        SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
         if (GameAssets::keyState[SDLK_ESCAPE]) {
             ended = true;
         }
         const auto elapsedMs = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
-        for (size_t j = 0; j < GameAssets::players.size(); ++j) {
-            PlayerField& field = *GameAssets::players[j];
-            field.ReadControls();
-            if (!field.Step(elapsedMs)) {
-                ended = true;
-                winner = static_cast<int32_t>(j);
-            }
+        const int32_t won = AdvanceFields(GameAssets::players, elapsedMs);
+        if (won != -1) {
+            ended = true;
+            winner = won;
         }
         SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
         SetClip(0, 0, 800, 600);

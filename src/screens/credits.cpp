@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "screens/credits_scroll.h"
+#include "shell/frame_input.h"
 #include "shell/game_assets.h"
 
 namespace {
@@ -39,21 +40,15 @@ void RunCredits() {
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
     while (!CreditsFinished(offset, lineHeight, lineCount)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                if (GameAssets::audioEnabled) {
-                    Mix_FadeOutMusic(0);
-                }
-                std::exit(1);
+        if (ReadFrameInput()) {
+            if (GameAssets::audioEnabled) {
+                Mix_FadeOutMusic(0);
             }
+            std::exit(1);
         }
-        SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
         if (GameAssets::keyState[SDLK_ESCAPE] || GameAssets::keyState[SDLK_SPACE]) {
             return;
         }
-        GameAssets::frameNow = timeGetTime();
         offset = ScrollCredits(offset,
                                static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev));
         DrawCredits(lines, offset, lineHeight);

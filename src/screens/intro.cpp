@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "screens/intro_motion.h"
 #include "shell/datafile_loaders.h"
+#include "shell/frame_input.h"
 #include "shell/game_assets.h"
 
 namespace {
@@ -23,20 +24,12 @@ void Blit(SDL_Surface* picture, int32_t x, int32_t y) {
 
 // One frame; false when Escape, Space or a close request ends the intro.
 bool IntroFrame(const IntroPictures& pictures, bool fading) {
-    SDL_Event event;
-    bool closed = false;
-    while (SDL_PollEvent(&event)) {
-        closed = closed || event.type == SDL_QUIT;
-    }
-    if (closed) {
+    if (ReadFrameInput()) {
         return false;
     }
-    GameAssets::frameNow = timeGetTime();
     if (fading) {
         GameAssets::frameNow = ClampToFade(GameAssets::frameNow, GameAssets::framePrev);
     }
-    SDL_PumpEvents();
-    GameAssets::keyState = SDL_GetKeyState(nullptr);
     if (GameAssets::keyState[SDLK_ESCAPE] || GameAssets::keyState[SDLK_SPACE]) {
         return false;
     }

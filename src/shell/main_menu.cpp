@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "screens/credits.h"
 #include "shell/datafile_loaders.h"
+#include "shell/frame_input.h"
 #include "shell/game_assets.h"
 #include "shell/main_menu_keys.h"
 #include "shell/menu_key_delay.h"
@@ -83,19 +84,13 @@ void RunMainMenu() {
     GameAssets::framePrev = GameAssets::frameNow;
     MainMenu menu;
     for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                if (GameAssets::audioEnabled) {
-                    Mix_FadeOutMusic(0);
-                }
-                SDL_FreeSurface(title);
-                return;
+        if (ReadFrameInput()) {
+            if (GameAssets::audioEnabled) {
+                Mix_FadeOutMusic(0);
             }
+            SDL_FreeSurface(title);
+            return;
         }
-        SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
-        GameAssets::frameNow = timeGetTime();
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
         const MainMenuAction action = UpdateMainMenu(menu, GameAssets::keyState, elapsed);
         switch (action) {

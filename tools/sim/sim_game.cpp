@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "play/advance_fields.h"
 #include "shell/game_assets.h"
 
 namespace {
@@ -75,19 +76,23 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
 
 void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
     GameAssets::frameNow += elapsedMs;
+    // A bot reads only its own field and sets only its own control keys, so all of them can steer
+    // before the first field reads its keys.
     for (size_t j = 0; j < game.fields.size(); ++j) {
-        PlayerField& field = *game.fields[j];
-        SteerBot(game.bots[j], field, game.keyboard);
-        field.ReadControls();
+        SteerBot(game.bots[j], *game.fields[j], game.keyboard);
+    }
+    const auto timedStep = [&game](PlayerField& field, int32_t stepMs) {
         const auto before = std::chrono::steady_clock::now();
-        const bool goesOn = field.Step(elapsedMs);
+        const bool goesOn = field.Step(stepMs);
         const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - before);
         game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
-        if (!goesOn) {
-            game.ended = true;
-            game.result.winner = static_cast<int32_t>(j);
-        }
+        return goesOn;
+    };
+    const int32_t winner = AdvanceFields(game.fields, elapsedMs, timedStep);
+    if (winner != -1) {
+        game.ended = true;
+        game.result.winner = winner;
     }
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
     SDL_SetClipRect(GameAssets::screen, nullptr);

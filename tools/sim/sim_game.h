@@ -1,6 +1,6 @@
 // Plays whole games with bots steering every field: headless, where each frame accounts for a
-// fixed 16 ms, or watched at real speed. The fields are driven as the game driver drives them
-// (controls, then the step, field by field, then one update of the whole screen).
+// fixed 16 ms, or watched at real speed. The fields are advanced by the game driver's own
+// AdvanceFields (controls, then the step, field by field), then the whole screen is updated once.
 #pragma once
 
 #include <cstdint>

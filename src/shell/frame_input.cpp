@@ -1,0 +1,19 @@
+// The shared start of a frame: events, keys, clock.
+#include "shell/frame_input.h"
+
+#include <SDL.h>
+
+#include "platform/clock.h"
+#include "shell/game_assets.h"
+
+bool ReadFrameInput() {
+    bool closeRequested = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        closeRequested = closeRequested || event.type == SDL_QUIT;
+    }
+    SDL_PumpEvents();
+    GameAssets::keyState = SDL_GetKeyState(nullptr);
+    GameAssets::frameNow = timeGetTime();
+    return closeRequested;
+}

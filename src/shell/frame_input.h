@@ -1,0 +1,8 @@
+// The start every screen's frame shares: the pending events, the keyboard and the clock.
+#pragma once
+
+// Takes every pending event, pumps the event loop, stores the keyboard state array in
+// GameAssets::keyState and reads the clock into GameAssets::frameNow. Every event but a request to
+// close the window is dropped; true when such a request was among them, and the screen decides
+// what it does. Each screen's frame loop calls it first in every frame.
+bool ReadFrameInput();
