@@ -45,8 +45,11 @@ fail() {
 note() { echo "$E2E_NAME [${SECONDS}s]: $*"; }
 
 # A display of our own on a free number, 800x600 so that the game covers the whole root window.
+# Without -noreset the server resets whenever its last client leaves, and a game started in that
+# moment cannot open the display.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$WORK/display" \
+        >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
@@ -170,16 +173,28 @@ mean_of() {
 
 # differing A GEOMETRY_A B [GEOMETRY_B]: pixels that differ by more than a few percent between a
 # region of one picture and an equally sized region of another (the same place by default).
+# A comparison that does not give a count (ImageMagick failing on a loaded machine) is tried again
+# and then fails the test, rather than reading as a changed screen.
 differing() {
-    local a=$1 geometry_a=$2 b=$3 geometry_b=${4:-$2}
-    compare -alpha off -metric AE -fuzz 4% "${a}[$geometry_a]" "${b}[$geometry_b]" null: 2>&1 |
-        cut -d' ' -f1
+    local a=$1 geometry_a=$2 b=$3 geometry_b=${4:-$2} count try
+    for try in 1 2 3; do
+        count=$(compare -alpha off -metric AE -fuzz 4% "${a}[$geometry_a]" "${b}[$geometry_b]" \
+            null: 2>&1 | cut -d' ' -f1)
+        case $count in
+        '' | *[!0-9.e+]*) sleep 0.2 ;;
+        *) echo "$count" && return 0 ;;
+        esac
+    done
+    echo "cannot compare $a with $b: $count"
+    return 1
 }
 
 # changed A GEOMETRY_A B [GEOMETRY_B]: true when more than a few pixels differ, as when one
 # character of a text line changes.
 changed() {
-    is_less 5 "$(differing "$@")"
+    local count
+    count=$(differing "$@") || fail "$count"
+    is_less 5 "$count"
 }
 
 # same_region A GEOMETRY_A B [GEOMETRY_B]: the two regions show the same picture.
