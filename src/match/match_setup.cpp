@@ -12,6 +12,7 @@
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 #include "shell/game_assets.h"
+#include "shell/menu_key_state.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void RunMatchSetup() {
             }
         }
         SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
+        RefreshMenuKeyState();
         GameAssets::frameNow = timeGetTime();
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
         const SetupMenuAction action = UpdateMatchSetupMenu(menu, GameAssets::keyState, elapsed);

@@ -3,6 +3,7 @@
 #include "play/game_driver.h"
 
 #include "platform/clock.h"
+#include "play/gamepad_controls.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 
@@ -31,7 +32,7 @@ int32_t PlayFrames() {
             GameAssets::framePrev = GameAssets::frameNow;
         }
         SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
+        RefreshPlayKeyState();
         if (GameAssets::keyState[SDLK_ESCAPE]) {
             ended = true;
         }

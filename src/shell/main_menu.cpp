@@ -10,6 +10,7 @@
 #include "shell/game_assets.h"
 #include "shell/main_menu_keys.h"
 #include "shell/menu_key_delay.h"
+#include "shell/menu_key_state.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void RunMainMenu() {
             }
         }
         SDL_PumpEvents();
-        GameAssets::keyState = SDL_GetKeyState(nullptr);
+        RefreshMenuKeyState();
         GameAssets::frameNow = timeGetTime();
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
         const MainMenuAction action = UpdateMainMenu(menu, GameAssets::keyState, elapsed);

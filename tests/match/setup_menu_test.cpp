@@ -5,6 +5,10 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
+
+#include "shell/gamepad_snapshot.h"
+#include "shell/menu_key_state.h"
 
 namespace {
 
@@ -113,6 +117,29 @@ TEST(SetupMenuKeys, ReturnActsOnlyOnStartAndBack) {
     MatchSetupMenu waiting = OnLine(5);
     waiting.menuKeyDelay = 50;
     EXPECT_EQ(Press(waiting, {SDLK_RETURN}, 10), SetupMenuAction::None);
+}
+
+// The second pad's hat, in the menus' merged key state beside an idle keyboard.
+SetupMenuAction PadHat(MatchSetupMenu& menu, Uint8 hat, int32_t ms) {
+    const std::vector<GamepadSnapshot> pads = {{{0, 0}, {SDL_HAT_CENTERED}, {}}, {{}, {hat}, {}}};
+    const std::array<Uint8, SDLK_LAST> keyboard{};
+    std::array<Uint8, SDLK_LAST> merged{};
+    MergeGamepadKeys(keyboard.data(), SDLK_LAST, pads, PressMenuKeys, merged.data());
+    return UpdateMatchSetupMenu(menu, merged.data(), ms);
+}
+
+TEST(SetupMenuKeys, AnyPadChangesValuesLikeTheArrows) {
+    MatchSetupMenu menu;
+    PadHat(menu, SDL_HAT_RIGHT, 0);
+    EXPECT_EQ(menu.numPlayers, 3);
+    PadHat(menu, SDL_HAT_RIGHT, 50);
+    EXPECT_EQ(menu.numPlayers, 3);
+    PadHat(menu, SDL_HAT_RIGHTDOWN, 50);
+    EXPECT_EQ(menu.selectedLine, 2);
+    EXPECT_EQ(menu.themeChoice, 1);
+    PadHat(menu, SDL_HAT_LEFT, 100);
+    PadHat(menu, SDL_HAT_LEFT, 100);
+    EXPECT_EQ(menu.themeChoice, 3);
 }
 
 TEST(SetupMenuText, LinesShowValuesAndMarkTheSelectedOne) {
