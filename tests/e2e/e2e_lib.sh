@@ -214,6 +214,17 @@ wait_for_picture() {
     return 1
 }
 
+# still_shows NAME SECONDS REFERENCE: screenshots for SECONDS; each must show the reference
+# screen unchanged (a game behind a skipped screen would draw its fields). The last is kept as NAME.
+still_shows() {
+    local name=$1 end=$((SECONDS + $2)) reference=$3
+    while [ "$SECONDS" -lt "$end" ]; do
+        shot "$name"
+        same_region "$LAST_SHOT" 800x600+0+0 "$reference" || return 1
+        sleep 0.25
+    done
+}
+
 # awk comparison of two numbers: is_less A B
 is_less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 

@@ -9,6 +9,7 @@
 
 #include "shell/gamepad_snapshot.h"
 #include "shell/menu_key_state.h"
+#include "support/gamepad_fixtures.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ TEST(SetupMenuKeys, ReturnActsOnlyOnStartAndBack) {
 // The second pad's hat, in the menus' merged key state beside an idle keyboard.
 SetupMenuAction PadHat(MatchSetupMenu& menu, Uint8 hat, int32_t ms) {
     const std::vector<GamepadSnapshot> pads = {{{0, 0}, {SDL_HAT_CENTERED}, {}}, {{}, {hat}, {}}};
-    const std::array<Uint8, SDLK_LAST> keyboard{};
-    std::array<Uint8, SDLK_LAST> merged{};
-    MergeGamepadKeys(keyboard.data(), SDLK_LAST, pads, PressMenuKeys, merged.data());
-    return UpdateMatchSetupMenu(menu, merged.data(), ms);
+    return UpdateMatchSetupMenu(menu, KeysWithPads(pads, PressMenuKeys).data(), ms);
 }
 
 TEST(SetupMenuKeys, AnyPadChangesValuesLikeTheArrows) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <vector>
 
 #include "play/player_field.h"
 #include "shell/game_assets.h"
+#include "support/gamepad_fixtures.h"
 #include "support/play_fixtures.h"
 
 namespace {
@@ -21,15 +21,9 @@ GamepadSnapshot HatPad(Uint8 hat) {
 }
 
 // The game's keys: the keyboard's (held) with the pads merged in.
-std::array<Uint8, SDLK_LAST> PlayKeys(const std::vector<GamepadSnapshot>& pads,
-                                      std::initializer_list<SDLKey> held = {}) {
-    std::array<Uint8, SDLK_LAST> keys{};
-    for (SDLKey key : held) {
-        keys[key] = 1;
-    }
-    std::array<Uint8, SDLK_LAST> merged{};
-    MergeGamepadKeys(keys.data(), SDLK_LAST, pads, PressControlKeys, merged.data());
-    return merged;
+KeyArray PlayKeys(const std::vector<GamepadSnapshot>& pads,
+                  std::initializer_list<SDLKey> held = {}) {
+    return KeysWithPads(pads, PressControlKeys, held);
 }
 
 TEST(GamepadControlKeys, EachPadHoldsOnlyItsOwnPlayersKeys) {
@@ -100,7 +94,7 @@ class GamepadFieldTest : public testing::Test {
     }
 
     TestCatalogue catalogue;
-    std::array<Uint8, SDLK_LAST> keys{};
+    KeyArray keys{};
     PlayerField player1{1, 1};
     PlayerField player2{2, 2};
 };

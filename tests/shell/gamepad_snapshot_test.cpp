@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "shell/main_menu_keys.h"
 #include "shell/menu_key_state.h"
+#include "support/gamepad_fixtures.h"
 
 namespace {
 
@@ -71,15 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Snapshots, GamepadHeldTest, testing::ValuesIn(HeldCases
                          });
 
 // The menus' keys: the keyboard's with every pad's directions and first button merged in.
-std::array<Uint8, SDLK_LAST> MenuKeys(const std::vector<GamepadSnapshot>& pads,
-                                      std::initializer_list<SDLKey> keyboard = {}) {
-    std::array<Uint8, SDLK_LAST> keys{};
-    for (SDLKey key : keyboard) {
-        keys[key] = 1;
-    }
-    std::array<Uint8, SDLK_LAST> merged{};
-    MergeGamepadKeys(keys.data(), SDLK_LAST, pads, PressMenuKeys, merged.data());
-    return merged;
+KeyArray MenuKeys(const std::vector<GamepadSnapshot>& pads,
+                  std::initializer_list<SDLKey> keyboard = {}) {
+    return KeysWithPads(pads, PressMenuKeys, keyboard);
 }
 
 TEST(GamepadMenuKeys, EveryPadActsAsTheArrowsAndReturn) {
