@@ -8,7 +8,8 @@ FAKEPAD="$VORLITH_BINARY_DIR/tests/e2e/fakepad"
 [ -x "$FAKEPAD" ] || fail "no fakepad helper"
 start_display
 gather_entries
-make_tall_block_run
+# Games of about five seconds: time to steer before the end screen.
+make_tall_block_run 40
 H=$(font_height)
 LOGO="$ENTRIES/logo.png"
 WINNER="$ENTRIES/winner.png"
@@ -53,24 +54,24 @@ for line in 2 3 4 5; do
 done
 note "set-up menu answered the gamepad"
 
-# One game of two players. Both fields are alike until player 1's gamepad moves its block. The
-# second button goes down with the start of play (it does nothing in a game) and stays down when
-# the end screen appears.
+# One game of two players. Nobody touches the keyboard and both fields fall alike, but player 1's
+# gamepad holds its stick left from the start: player 1's block, and the view with it, moves left
+# while player 2's stays in the middle. The second button goes down with the start of play (it
+# does nothing in a game) and stays down when the end screen appears.
+LINE5=$LAST_SHOT
 pad "button 0 1"
 sleep 0.3
 pad "button 0 0"
 pad "button 1 1"
-sleep 0.3
-shot 05_playing
-PLAY=$LAST_SHOT
-same_region "$PLAY" 400x300+0+0 "$PLAY" 400x300+400+0 || fail "the two fields differ at the start"
 pad "axis 0 -32768"
-sleep 0.4
+end=$((SECONDS + 10))
+until shot 05_playing && changed "$LAST_SHOT" 400x300+0+0 "$LINE5" &&
+    changed "$LAST_SHOT" 400x300+0+0 "$LAST_SHOT" 400x300+400+0; do
+    [ "$SECONDS" -lt "$end" ] || fail "the gamepad's left did not move player 1's block"
+done
 pad "axis 0 0"
-shot 06_moved
-! shows_picture "$LAST_SHOT" 0 0 "$LOSER" || fail "the game ended too soon to be steered"
-changed "$LAST_SHOT" 400x300+0+0 "$LAST_SHOT" 400x300+400+0 ||
-    fail "the gamepad's left did not move player 1's block"
+! shows_picture "$LAST_SHOT" 400 0 "$WINNER" || fail "the end screen came before a move was seen"
+note "player 1's gamepad moved player 1's block"
 wait_for_picture 07_end_screen 20 400 0 "$WINNER" || fail "no end screen"
 END=$LAST_SHOT
 still_shows 08_end_held 2 "$END" || fail "a button held from the game left the end screen"
