@@ -13,6 +13,7 @@
 #include "play/press_any_key.h"
 #include "shell/frame_input.h"
 #include "shell/game_assets.h"
+#include "shell/menu_key_state.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void RunMatchSetup() {
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
     for (;;) {
-        if (ReadFrameInput()) {
+        if (ReadFrameInput(PressMenuKeys)) {
             StopMusic();
             std::exit(1);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "play/advance_fields.h"
+#include "play/gamepad_controls.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 #include "shell/frame_input.h"
@@ -23,7 +24,7 @@ int32_t PlayFrames() {
     GameAssets::framePrev = timeGetTime();
     while (!ended) {
         // A close request ends the game like Escape, after this frame is stepped and shown.
-        if (ReadFrameInput()) {
+        if (ReadFrameInput(PressControlKeys)) {
             ended = true;
         }
         // A clock that reads earlier than the previous frame steps the fields with 0 ms.

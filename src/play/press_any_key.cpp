@@ -1,16 +1,26 @@
-// The "Press any key to continue..." screens: a key held from the game before, its repeats and a
-// tap meant for the game do not skip them.
+// The "Press any key to continue..." screens: a key or button held from the game before, its
+// repeats and a tap meant for the game do not skip them.
 #include "play/press_any_key.h"
 
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "shell/gamepads.h"
 
-PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount) {
+PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount,
+                                  const std::vector<GamepadSnapshot>& pads) {
     PressAnyKeyState state;
     for (int32_t key = 0; key < keyCount; ++key) {
         if (keyState[key]) {
             state.heldKeys.insert(key);
+        }
+    }
+    for (size_t pad = 0; pad < pads.size(); ++pad) {
+        for (size_t button = 0; button < pads[pad].buttons.size(); ++button) {
+            if (pads[pad].buttons[button]) {
+                state.heldKeys.insert(
+                    GamepadButtonKey(static_cast<int32_t>(pad), static_cast<int32_t>(button)));
+            }
         }
     }
     return state;
@@ -37,7 +47,7 @@ void WaitForAnyKey() {
     SDL_PumpEvents();
     int32_t keyCount = 0;
     const Uint8* keyState = SDL_GetKeyState(&keyCount);
-    PressAnyKeyState state = StartPressAnyKey(keyState, keyCount);
+    PressAnyKeyState state = StartPressAnyKey(keyState, keyCount, ReadGamepads());
     const uint32_t shownAt = timeGetTime();
     for (;;) {
         SDL_Event event;
@@ -51,6 +61,10 @@ void WaitForAnyKey() {
                 input =
                     event.type == SDL_KEYDOWN ? PressAnyKeyInput::Press : PressAnyKeyInput::Release;
                 key = event.key.keysym.sym;
+            } else if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
+                input = event.type == SDL_JOYBUTTONDOWN ? PressAnyKeyInput::Press
+                                                        : PressAnyKeyInput::Release;
+                key = GamepadButtonKey(event.jbutton.which, event.jbutton.button);
             }
             const auto elapsedMs = static_cast<int32_t>(timeGetTime() - shownAt);
             if (PressAnyKeyLeaves(state, input, key, elapsedMs)) {

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
+
+#include "shell/gamepad_snapshot.h"
 
 // Presses this soon after the screen appeared belong to the game just played.
 constexpr int32_t pressAnyKeyGraceMs = 500;
@@ -12,21 +15,28 @@ constexpr int32_t pressAnyKeyGraceMs = 500;
 // What the rule needs to know of one event.
 enum class PressAnyKeyInput { Press, Release, Other };
 
-// Keys (identified by an integer, for the keyboard the SDLKey) that cannot leave the screen until
-// they are released: those down when the screen was drawn and those first pressed in the grace
-// time. Their repeats arrive as presses too.
+// Keys (identified by an integer: for the keyboard the SDLKey, for a gamepad's button
+// GamepadButtonKey) that cannot leave the screen until they are released: those down when the
+// screen was drawn and those first pressed in the grace time. Their repeats arrive as presses too.
 struct PressAnyKeyState {
     std::set<int32_t> heldKeys;
 };
 
-// The state of a screen drawn while the keys set in keyState (keyCount entries) were down.
-PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount);
+// The key number of button (0..255) of joystick pad, after every keyboard key.
+constexpr int32_t GamepadButtonKey(int32_t pad, int32_t button) {
+    return SDLK_LAST + pad * 256 + button;
+}
+
+// The state of a screen drawn while the keys set in keyState (keyCount entries) and the pads'
+// buttons were down.
+PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount,
+                                  const std::vector<GamepadSnapshot>& pads);
 
 // True when this event, elapsedMs after the screen appeared, leaves the screen: only a fresh press
 // after the grace time does.
 bool PressAnyKeyLeaves(PressAnyKeyState& state, PressAnyKeyInput input, int32_t key,
                        int32_t elapsedMs);
 
-// Waits for a fresh key on the screen just presented; closing the window ends the process with
-// status 0. Reads the clock but leaves the frame clock alone.
+// Waits for a fresh key or gamepad button on the screen just presented; closing the window ends the
+// process with status 0. Reads the clock but leaves the frame clock alone.
 void WaitForAnyKey();

@@ -5,15 +5,17 @@
 
 #include "platform/clock.h"
 #include "shell/game_assets.h"
+#include "shell/gamepads.h"
 
-bool ReadFrameInput() {
+bool ReadFrameInput(GamepadKeyMap padKeys) {
     bool closeRequested = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         closeRequested = closeRequested || event.type == SDL_QUIT;
     }
     SDL_PumpEvents();
-    GameAssets::keyState = SDL_GetKeyState(nullptr);
+    GameAssets::keyState =
+        padKeys != nullptr ? KeyStateWithGamepads(padKeys) : SDL_GetKeyState(nullptr);
     GameAssets::frameNow = timeGetTime();
     return closeRequested;
 }

@@ -1,8 +1,12 @@
 // The start every screen's frame shares: the pending events, the keyboard and the clock.
 #pragma once
 
+#include "shell/gamepad_snapshot.h"
+
 // Takes every pending event, pumps the event loop, stores the keyboard state array in
 // GameAssets::keyState and reads the clock into GameAssets::frameNow. Every event but a request to
 // close the window is dropped; true when such a request was among them, and the screen decides
-// what it does. Each screen's frame loop calls it first in every frame.
-bool ReadFrameInput();
+// what it does. Each screen's frame loop calls it first in every frame. A screen that gamepads
+// steer passes how a pad's directions and button press its keys; the key state then holds those
+// keys as well.
+bool ReadFrameInput(GamepadKeyMap padKeys = nullptr);

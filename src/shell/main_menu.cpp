@@ -11,6 +11,7 @@
 #include "shell/game_assets.h"
 #include "shell/main_menu_keys.h"
 #include "shell/menu_key_delay.h"
+#include "shell/menu_key_state.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void RunMainMenu() {
     GameAssets::framePrev = GameAssets::frameNow;
     MainMenu menu;
     for (;;) {
-        if (ReadFrameInput()) {
+        if (ReadFrameInput(PressMenuKeys)) {
             if (GameAssets::audioEnabled) {
                 Mix_FadeOutMusic(0);
             }

@@ -1,7 +1,7 @@
-// Start-up and shutdown: the command line, SDL and the window, the archive, the font, audio, the
-// block catalogue and graphics set, then the intro and the main menu. Every fatal failure writes
-// its one line and ends the process with status 1; the exit handlers close the mixer (when it
-// opened) and then SDL on every path.
+// Start-up and shutdown: the command line, SDL and the window, the gamepads, the archive, the font,
+// audio, the block catalogue and graphics set, then the intro and the main menu. Every fatal
+// failure writes its one line and ends the process with status 1; the exit handlers close the mixer
+// (when it opened) and then SDL on every path.
 #include "shell/startup.h"
 
 #include <SDL.h>
@@ -22,6 +22,7 @@
 #include "shell/command_line.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
+#include "shell/gamepads.h"
 #include "shell/main_menu.h"
 
 namespace {
@@ -168,6 +169,7 @@ void ReleaseStartUp() {
 
 void StartUp() {
     OpenWindow();
+    OpenGamepads();
     OpenArchiveAndFont("data.cfl");
     OpenAudio();
     std::fflush(stdout);

@@ -18,7 +18,7 @@ void LoadBlocks();
 void ReleaseStartUp();
 // Releases what start-up loaded and ends the process with status 0.
 [[noreturn]] void ShutDown();
-// Start-up after the command line, up to the intro: SDL and the window, the archive "data.cfl" and
-// the font, audio, the random seed, the block catalogue and the graphics set. A failure ends the
-// process with its message and status 1.
+// Start-up after the command line, up to the intro: SDL and the window, the gamepads, the archive
+// "data.cfl" and the font, audio, the random seed, the block catalogue and the graphics set. A
+// failure ends the process with its message and status 1.
 void StartUp();

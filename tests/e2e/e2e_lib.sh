@@ -229,6 +229,17 @@ wait_for_picture() {
     return 1
 }
 
+# still_shows NAME SECONDS REFERENCE: screenshots for SECONDS; each must show the reference
+# screen unchanged (a game behind a skipped screen would draw its fields). The last is kept as NAME.
+still_shows() {
+    local name=$1 end=$((SECONDS + $2)) reference=$3
+    while [ "$SECONDS" -lt "$end" ]; do
+        shot "$name"
+        same_region "$LAST_SHOT" 800x600+0+0 "$reference" || return 1
+        sleep 0.25
+    done
+}
+
 # awk comparison of two numbers: is_less A B
 is_less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
@@ -250,8 +261,10 @@ font_height() { echo $(($(identify -format '%h' "$ENTRIES/font.png") - 1)); }
 
 # A run directory $RUN with the game, its music and an archive of its own pictures and font whose
 # block file holds one block 70 rows tall, so that every game ends within seconds: a block that
-# lands where it entered leaves no room for the next one. Needs gather_entries first.
+# lands where it entered leaves no room for the next one. With ROWS, the block is that tall (40
+# rows: the third block in a column ends the game). Needs gather_entries first.
 make_tall_block_run() {
+    local rows=${1:-70}
     RUN="$WORK/run"
     mkdir -p "$RUN"
     for f in india.s3m chick.it war.it victory.it menu.s3m mirn.ogg; do
@@ -259,11 +272,11 @@ make_tall_block_run() {
     done
     ln -s "$VORLITH_RUN_DIR/vorlith" "$RUN/vorlith"
     {
-        echo "1 70 1 1000 1000"
-        for _ in $(seq 70); do echo 1; done
+        echo "1 $rows 1 1000 1000"
+        for _ in $(seq "$rows"); do echo 1; done
         echo "tall.png"
     } >"$ENTRIES/blocks.txt"
-    "$CONVERT" -size 16x1120 xc:'#c04020' PNG24:"$ENTRIES/tall.png"
+    "$CONVERT" -size "16x$((16 * rows))" xc:'#c04020' PNG24:"$ENTRIES/tall.png"
     timeout 30 "$VORLITH_RUN_DIR/cfltool" pack "$RUN/data.cfl" "$ENTRIES"/* >/dev/null ||
         fail "cfltool pack"
 }

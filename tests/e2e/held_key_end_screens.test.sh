@@ -11,17 +11,6 @@ LOSER="$ENTRIES/loser.png"
 # The name plate in a quadrant's top-left corner, where the results screen prints the totals.
 PLATE=230x40+0+0
 
-# still_shows NAME SECONDS REFERENCE: screenshots for SECONDS; each must show the reference
-# screen unchanged (a game behind a skipped screen would draw its fields). The last is kept as NAME.
-still_shows() {
-    local name=$1 end=$((SECONDS + $2)) reference=$3
-    while [ "$SECONDS" -lt "$end" ]; do
-        shot "$name"
-        same_region "$LAST_SHOT" 800x600+0+0 "$reference" || return 1
-        sleep 0.25
-    done
-}
-
 key_down() { timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1"; }
 key_up() { timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1"; }
 

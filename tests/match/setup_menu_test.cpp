@@ -5,6 +5,11 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
+
+#include "shell/gamepad_snapshot.h"
+#include "shell/menu_key_state.h"
+#include "support/gamepad_fixtures.h"
 
 namespace {
 
@@ -113,6 +118,26 @@ TEST(SetupMenuKeys, ReturnActsOnlyOnStartAndBack) {
     MatchSetupMenu waiting = OnLine(5);
     waiting.menuKeyDelay = 50;
     EXPECT_EQ(Press(waiting, {SDLK_RETURN}, 10), SetupMenuAction::None);
+}
+
+// The second pad's hat, in the menus' merged key state beside an idle keyboard.
+SetupMenuAction PadHat(MatchSetupMenu& menu, Uint8 hat, int32_t ms) {
+    const std::vector<GamepadSnapshot> pads = {{{0, 0}, {SDL_HAT_CENTERED}, {}}, {{}, {hat}, {}}};
+    return UpdateMatchSetupMenu(menu, KeysWithPads(pads, PressMenuKeys).data(), ms);
+}
+
+TEST(SetupMenuKeys, AnyPadChangesValuesLikeTheArrows) {
+    MatchSetupMenu menu;
+    PadHat(menu, SDL_HAT_RIGHT, 0);
+    EXPECT_EQ(menu.numPlayers, 3);
+    PadHat(menu, SDL_HAT_RIGHT, 50);
+    EXPECT_EQ(menu.numPlayers, 3);
+    PadHat(menu, SDL_HAT_RIGHTDOWN, 50);
+    EXPECT_EQ(menu.selectedLine, 2);
+    EXPECT_EQ(menu.themeChoice, 1);
+    PadHat(menu, SDL_HAT_LEFT, 100);
+    PadHat(menu, SDL_HAT_LEFT, 100);
+    EXPECT_EQ(menu.themeChoice, 3);
 }
 
 TEST(SetupMenuText, LinesShowValuesAndMarkTheSelectedOne) {

@@ -15,10 +15,11 @@ std::vector<uint32_t> clockReadings;
 size_t nextReading = 0;
 uint32_t lastReading = 0;
 bool keyOnEveryReading = false;
+bool buttonOnEveryReading = false;
 
-// Gives the readings in turn, then 200 ms more per call; can queue a tap of Space (down and up)
-// with each reading, so that the one queued in the last frame is waiting when the end screen starts
-// and later ones leave it once its first half second has passed.
+// Gives the readings in turn, then 200 ms more per call; can queue a tap of Space (down and up), or
+// of the second pad's fourth button, with each reading, so that the one queued in the last frame is
+// waiting when the end screen starts and later ones leave it once its first half second has passed.
 uint32_t FakeClock() {
     lastReading =
         nextReading < clockReadings.size() ? clockReadings[nextReading++] : lastReading + 200;
@@ -30,6 +31,15 @@ uint32_t FakeClock() {
         key.type = SDL_KEYUP;
         SDL_PushEvent(&key);
     }
+    if (buttonOnEveryReading) {
+        SDL_Event button{};
+        button.type = SDL_JOYBUTTONDOWN;
+        button.jbutton.which = 1;
+        button.jbutton.button = 3;
+        SDL_PushEvent(&button);
+        button.type = SDL_JOYBUTTONUP;
+        SDL_PushEvent(&button);
+    }
     return lastReading;
 }
 
@@ -40,6 +50,7 @@ class GameDriverTest : public testing::Test {
         clockReadings = {1000};
         nextReading = 0;
         keyOnEveryReading = false;
+        buttonOnEveryReading = false;
         SetClockSource(FakeClock);
         GameAssets::winnerImage = MakeFilledSurface(400, 300, 0x00ff00);
         GameAssets::loserImage = MakeFilledSurface(400, 300, 0xff0000);
@@ -141,6 +152,12 @@ TEST_F(GameDriverTest, WinShowsTheEndScreenAndAddsTheScores) {
     SDL_GetClipRect(GameAssets::screen, &clip);
     EXPECT_EQ(clip.w, 800);
     EXPECT_EQ(clip.h, 600);
+}
+
+TEST_F(GameDriverTest, AGamepadButtonLeavesTheEndScreen) {
+    UsePrototype({"#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#"});
+    buttonOnEveryReading = true;
+    EXPECT_FALSE(PlayGame(0));
 }
 
 }  // namespace

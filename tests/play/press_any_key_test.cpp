@@ -1,5 +1,5 @@
-// Which events leave a "Press any key to continue..." screen: keys held from the game, their
-// repeats, taps in the first half second and fresh presses after it.
+// Which events leave a "Press any key to continue..." screen: keys and gamepad buttons held from
+// the game, their repeats, taps in the first half second and fresh presses after it.
 #include "play/press_any_key.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,14 @@ struct KeyCase {
     std::string name;
     std::vector<int32_t> downAtEntry;
     std::vector<Event> events;
+    std::vector<GamepadSnapshot> padsAtEntry = {};
 };
+
+// The second pad's fourth button, and the same button number on the first pad.
+constexpr int32_t button = GamepadButtonKey(1, 3);
+constexpr int32_t otherPadsButton = GamepadButtonKey(0, 3);
+const GamepadSnapshot buttonFourDown = {{}, {}, {0, 0, 0, 1}};
+const GamepadSnapshot noButtonDown = {{}, {}, {0, 0, 0, 0}};
 
 std::vector<KeyCase> KeyCases() {
     return {
@@ -61,6 +68,27 @@ std::vector<KeyCase> KeyCases() {
           {In::Release, SDLK_a, 700, false},
           {In::Other, 0, 800, false},
           {In::Other, SDLK_SPACE, 900, false}}},
+        {"ButtonHeldAtEntryAndPressedAgainOnlyAfterItsRelease",
+         {},
+         {{In::Press, button, 600, false},
+          {In::Release, button, 700, false},
+          {In::Press, button, 800, true}},
+         {noButtonDown, buttonFourDown}},
+        {"SameButtonOfAnotherPadIsAnotherKey",
+         {},
+         {{In::Press, otherPadsButton, 600, true}},
+         {noButtonDown, buttonFourDown}},
+        {"ButtonIsNoKeyboardKey", {SDLK_LAST - 1}, {{In::Press, button, 600, true}}},
+        {"ButtonPressedInsideTheGraceTimeAndHeldPastIt",
+         {},
+         {{In::Press, button, 499, false}, {In::Press, SDLK_RETURN, 550, true}}},
+        {"ButtonPressedInsideTheGraceTimeThenAgainAfterIt",
+         {},
+         {{In::Press, button, 100, false},
+          {In::Press, button, 600, false},
+          {In::Release, button, 650, false},
+          {In::Press, button, 700, true}}},
+        {"FreshButtonAfterTheGraceTime", {}, {{In::Press, button, 500, true}}, {noButtonDown}},
     };
 }
 
@@ -71,7 +99,7 @@ TEST_P(PressAnyKeyTest, OnlyAFreshPressAfterTheGraceTimeLeaves) {
     for (int32_t key : GetParam().downAtEntry) {
         keyState[key] = 1;
     }
-    PressAnyKeyState state = StartPressAnyKey(keyState.data(), SDLK_LAST);
+    PressAnyKeyState state = StartPressAnyKey(keyState.data(), SDLK_LAST, GetParam().padsAtEntry);
     const std::vector<Event>& events = GetParam().events;
     for (size_t i = 0; i < events.size(); ++i) {
         const Event& e = events[i];

@@ -88,6 +88,21 @@ make_case_dir "$work/good"
 run_game "$work/good" -skiplogo -players 4 save.dat
 expect good 0 "" ""
 
+# Gamepads change nothing that start-up prints: a joystick device that is no device, and (when the
+# real-window tests' fake gamepad was built) a joystick that opens and is closed at exit.
+ln -s "$work/good" "$work/no-gamepad-device"
+SDL_JOYSTICK_DEVICE=$work/no-such-joystick run_game "$work/no-gamepad-device" -skiplogo
+expect no-gamepad-device 0 "" ""
+fakepad=$binary_dir/tests/e2e/fakepad
+if [ -x "$fakepad" ]; then
+    coproc PAD { exec "$fakepad"; }
+    read -r -t 10 pad_path <&"${PAD[0]}"
+    ln -s "$work/good" "$work/gamepad"
+    SDL_JOYSTICK_DEVICE=$pad_path run_game "$work/gamepad" -skiplogo
+    expect gamepad 0 "" ""
+    kill "$PAD_PID"
+fi
+
 mkdir -p "$work/no-archive"
 run_game "$work/no-archive" -skiplogo
 expect no-archive 1 "Couldn't load datafile (data.cfl).\n" ""

@@ -1,0 +1,13 @@
+// Merged key states for the tests of the menus and the game with gamepads.
+#include "support/gamepad_fixtures.h"
+
+KeyArray KeysWithPads(const std::vector<GamepadSnapshot>& pads, GamepadKeyMap map,
+                      std::initializer_list<SDLKey> keyboard) {
+    KeyArray keys{};
+    for (SDLKey key : keyboard) {
+        keys[key] = 1;
+    }
+    KeyArray merged{};
+    MergeGamepadKeys(keys.data(), SDLK_LAST, pads, map, merged.data());
+    return merged;
+}
