@@ -29,10 +29,17 @@ PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount,
 bool PressAnyKeyLeaves(PressAnyKeyState& state, PressAnyKeyInput input, int32_t key,
                        int32_t elapsedMs) {
     if (input == PressAnyKeyInput::Release) {
-        state.heldKeys.erase(key);
+        if (state.heldKeys.erase(key) != 0) {
+            state.releasedAtMs[key] = elapsedMs;
+        }
         return false;
     }
     if (input != PressAnyKeyInput::Press || state.heldKeys.count(key) != 0) {
+        return false;
+    }
+    const auto released = state.releasedAtMs.find(key);
+    if (released != state.releasedAtMs.end() && elapsedMs - released->second < keyRepeatPairMs) {
+        state.heldKeys.insert(key);
         return false;
     }
     if (elapsedMs < pressAnyKeyGraceMs) {

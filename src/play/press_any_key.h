@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -11,6 +12,11 @@
 
 // Presses this soon after the screen appeared belong to the game just played.
 constexpr int32_t pressAnyKeyGraceMs = 500;
+
+// A held key released and pressed again within this time is still held: the X server's own key
+// repeat sends a release and a press at once, and SDL passes the pair on when it cannot see both
+// together (on a loaded machine). Nobody presses a key again so soon after letting it go.
+constexpr int32_t keyRepeatPairMs = 50;
 
 // What the rule needs to know of one event.
 enum class PressAnyKeyInput { Press, Release, Other };
@@ -20,6 +26,8 @@ enum class PressAnyKeyInput { Press, Release, Other };
 // screen was drawn and those first pressed in the grace time. Their repeats arrive as presses too.
 struct PressAnyKeyState {
     std::set<int32_t> heldKeys;
+    // When each held key was last released, in ms after the screen appeared.
+    std::map<int32_t, int32_t> releasedAtMs;
 };
 
 // The key number of button (0..255) of joystick pad, after every keyboard key.
