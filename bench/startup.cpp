@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/datafile.h"
+#include "blocks/loaded_assets.h"
 #include "ratio_reporter.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
@@ -32,7 +33,7 @@ void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
         DrawMainMenu(MainMenu{}, title);
         state.PauseTiming();
         SDL_FreeSurface(title);
-        ReleaseStartUp();
+        ReleaseLoadedAssets();
         Mix_CloseAudio();
         SDL_Quit();
         GameAssets::screen = nullptr;

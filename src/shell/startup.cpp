@@ -16,7 +16,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
-#include "blocks/graphics_set.h"
+#include "blocks/loaded_assets.h"
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
@@ -116,7 +116,7 @@ void OpenAudio() {
     OpenMixerAndLoadAudio();
     // Registered after the mixer's own close handler, so it runs first: every way out of the
     // program releases the music and sounds while the mixer is still open.
-    std::atexit(ReleaseStartUp);
+    std::atexit(ReleaseLoadedAssets);
 }
 
 void LoadBlocks() {
@@ -130,39 +130,8 @@ void LoadBlocks() {
     }
 }
 
-// Releases what start-up loaded, on every way out of the program (the menus and the end screens
-// also end it with exit): it runs before the mixer and SDL close. Only what it frees here is freed
-// at all: the prototypes and the shared pictures sit in containers that the program's static
-// destructors would empty without releasing their pictures.
-void ReleaseStartUp() {
-    EmptyBlockCatalogue();
-    ReleaseGraphicsSet();
-    // Music and sounds exist only while the mixer is open; a failed load leaves the others loaded.
-    for (Mix_Music*& music : GameAssets::themeMusic) {
-        Mix_FreeMusic(music);
-        music = nullptr;
-    }
-    Mix_FreeMusic(GameAssets::victoryMusic);
-    Mix_FreeMusic(GameAssets::menuMusic);
-    GameAssets::victoryMusic = nullptr;
-    GameAssets::menuMusic = nullptr;
-    Mix_FreeChunk(GameAssets::hitSound);
-    Mix_FreeChunk(GameAssets::breakingSound);
-    GameAssets::hitSound = nullptr;
-    GameAssets::breakingSound = nullptr;
-    if (GameAssets::datafile != nullptr) {
-        GameAssets::datafile->Close();
-        delete GameAssets::datafile;
-        GameAssets::datafile = nullptr;
-    }
-    if (GameAssets::font != nullptr) {
-        sge_BF_CloseFont(GameAssets::font);
-        GameAssets::font = nullptr;
-    }
-}
-
 [[noreturn]] void ShutDown() {
-    ReleaseStartUp();
+    ReleaseLoadedAssets();
     std::fflush(stdout);
     std::exit(0);
 }

@@ -14,8 +14,6 @@ void OpenArchiveAndFont(const char* path);
 void OpenAudio();
 // The block catalogue and the graphics set; a block file without blocks is refused.
 void LoadBlocks();
-// Releases what shutdown releases: the catalogue, the music, the archive and the font.
-void ReleaseStartUp();
 // Releases what start-up loaded and ends the process with status 0.
 [[noreturn]] void ShutDown();
 // Start-up after the command line, up to the intro: SDL and the window, the gamepads, the archive

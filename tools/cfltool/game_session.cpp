@@ -8,8 +8,7 @@
 #include <cstdlib>
 
 #include "archive/datafile.h"
-#include "blocks/block_catalogue.h"
-#include "blocks/graphics_set.h"
+#include "blocks/loaded_assets.h"
 #include "shell/game_assets.h"
 
 bool OpenGameSession(const std::string& archive, std::string& error) {
@@ -41,14 +40,7 @@ bool OpenGameSession(const std::string& archive, std::string& error) {
 }
 
 void CloseGameSession() {
-    EmptyBlockCatalogue();
-    ReleaseGraphicsSet();
-    if (GameAssets::font != nullptr) {
-        sge_BF_CloseFont(GameAssets::font);
-        GameAssets::font = nullptr;
-    }
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
+    ReleaseLoadedAssets();
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
         Mix_CloseAudio();
     }

@@ -14,7 +14,7 @@
 #include "archive/archive_writer.h"
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
-#include "blocks/graphics_set.h"
+#include "blocks/loaded_assets.h"
 #include "shell/datafile_loaders.h"
 #include "shell/game_assets.h"
 
@@ -85,14 +85,7 @@ bool OpenSimAssets(const std::string& datafilePath, const std::string& blockFile
 }
 
 void CloseSimAssets() {
-    EmptyBlockCatalogue();
-    ReleaseGraphicsSet();
-    if (GameAssets::font != nullptr) {
-        sge_BF_CloseFont(GameAssets::font);
-        GameAssets::font = nullptr;
-    }
-    delete GameAssets::datafile;
-    GameAssets::datafile = nullptr;
+    ReleaseLoadedAssets();
     SDL_Quit();
     GameAssets::screen = nullptr;
 }
