@@ -9,7 +9,7 @@
 
 #include "blocks/block_catalogue.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

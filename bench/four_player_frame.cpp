@@ -16,7 +16,7 @@
 #include "play/advance_fields.h"
 #include "play/player_field.h"
 #include "ratio_reporter.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "sim_assets.h"
 #include "sim_game.h"
 

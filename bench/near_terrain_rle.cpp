@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "sim_assets.h"
 
 namespace {

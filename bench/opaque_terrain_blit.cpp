@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "blocks/graphics_set.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "blocks/resting_relation.h"
 #include "play/field_step.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

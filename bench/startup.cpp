@@ -20,8 +20,8 @@
 #include "archive/datafile.h"
 #include "blocks/loaded_assets.h"
 #include "ratio_reporter.h"
-#include "shell/datafile_loaders.h"
-#include "shell/game_assets.h"
+#include "shell/ground/datafile_loaders.h"
+#include "shell/ground/game_assets.h"
 #include "shell/main_menu.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "blocks/block_file_lines.h"
 #include "blocks/block_file_parser.h"
 #include "blocks/block_pictures.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

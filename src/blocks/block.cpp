@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "blocks/block_catalogue.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

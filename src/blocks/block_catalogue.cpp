@@ -5,8 +5,8 @@
 #include "archive/datafile.h"
 #include "blocks/block_catalogue_build.h"
 #include "blocks/block_pictures.h"
-#include "shell/datafile_loaders.h"
-#include "shell/game_assets.h"
+#include "shell/ground/datafile_loaders.h"
+#include "shell/ground/game_assets.h"
 
 BlockCatalogue GameAssets::blockCatalogue;
 

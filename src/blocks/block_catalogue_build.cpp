@@ -4,7 +4,7 @@
 #include "blocks/block_catalogue.h"
 #include "blocks/block_file_parser.h"
 #include "blocks/graphics_set.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 bool BuildBlockCatalogue(const std::vector<BlockFileLine>& lines, const PictureDecoder& decode) {
     // The overlays are needed only until every damage picture is composed.

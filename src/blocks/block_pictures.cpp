@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 OwnedSurface DecodeBlockPicture(const char* name, const PictureDecoder& decode) {
     const OwnedSurface decoded(decode(name));

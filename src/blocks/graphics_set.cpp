@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

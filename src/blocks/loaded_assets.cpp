@@ -8,7 +8,7 @@
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
 #include "blocks/graphics_set.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 void ReleaseLoadedAssets() {
     EmptyBlockCatalogue();

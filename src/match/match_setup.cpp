@@ -11,9 +11,9 @@
 #include "play/game_driver.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
-#include "shell/frame_input.h"
-#include "shell/game_assets.h"
-#include "shell/menu_key_state.h"
+#include "shell/ground/frame_input.h"
+#include "shell/ground/game_assets.h"
+#include "shell/ground/menu_key_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/menu_key_delay.h"
+#include "shell/ground/menu_key_delay.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "match/match_setup.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 constexpr int32_t setupMenuLines = 6;
 

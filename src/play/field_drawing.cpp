@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "play/field_drawing.h"
 #include "play/field_sound.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "play/gamepad_controls.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
-#include "shell/frame_input.h"
+#include "shell/ground/frame_input.h"
 
 namespace {
 

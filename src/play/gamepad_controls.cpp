@@ -2,7 +2,7 @@
 #include "play/gamepad_controls.h"
 
 #include "play/control_keys.h"
-#include "shell/gamepads.h"
+#include "shell/ground/gamepads.h"
 
 void PressControlKeys(Uint8* keys, int32_t pad, const GamepadHeld& held) {
     const ControlKeys* controls = ControlKeysOf(pad + 1);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 // Pad k (0-based) holds the left and right keys of control set k + 1, so it steers player k + 1's
 // field beside that player's keys; its up, down and button do nothing in a game.

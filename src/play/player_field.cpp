@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 std::vector<std::unique_ptr<PlayerField>> GameAssets::players;
 

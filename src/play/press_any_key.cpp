@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
-#include "shell/gamepads.h"
+#include "shell/ground/gamepads.h"
 
 PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount,
                                   const std::vector<GamepadSnapshot>& pads) {

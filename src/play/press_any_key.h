@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 // Presses this soon after the screen appeared belong to the game just played.
 constexpr int32_t pressAnyKeyGraceMs = 500;

@@ -7,8 +7,8 @@
 
 #include "platform/clock.h"
 #include "screens/credits_scroll.h"
-#include "shell/frame_input.h"
-#include "shell/game_assets.h"
+#include "shell/ground/frame_input.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "platform/clock.h"
 #include "screens/intro_motion.h"
-#include "shell/datafile_loaders.h"
-#include "shell/frame_input.h"
-#include "shell/game_assets.h"
+#include "shell/ground/datafile_loaders.h"
+#include "shell/ground/frame_input.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "match/match_setup.h"
 #include "platform/clock.h"
 #include "screens/credits.h"
-#include "shell/datafile_loaders.h"
-#include "shell/frame_input.h"
-#include "shell/game_assets.h"
+#include "shell/ground/datafile_loaders.h"
+#include "shell/ground/frame_input.h"
+#include "shell/ground/game_assets.h"
+#include "shell/ground/menu_key_delay.h"
+#include "shell/ground/menu_key_state.h"
 #include "shell/main_menu_keys.h"
-#include "shell/menu_key_delay.h"
-#include "shell/menu_key_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Key rules of the main menu.
 #include "shell/main_menu_keys.h"
 
-#include "shell/menu_key_delay.h"
+#include "shell/ground/menu_key_delay.h"
 
 MainMenuAction UpdateMainMenu(MainMenu& menu, const Uint8* keys, int32_t elapsedMs) {
     if (!CountDownKeyDelay(menu.menuKeyDelay, elapsedMs)) {

@@ -20,9 +20,9 @@
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
-#include "shell/datafile_loaders.h"
-#include "shell/game_assets.h"
-#include "shell/gamepads.h"
+#include "shell/ground/datafile_loaders.h"
+#include "shell/ground/game_assets.h"
+#include "shell/ground/gamepads.h"
 #include "shell/main_menu.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
 #include "blocks/graphics_set.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/archive_builder.h"
 
 TestPicture TestPicture::Filled(int width, int height, Uint8 r, Uint8 g, Uint8 b) {

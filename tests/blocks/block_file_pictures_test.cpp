@@ -7,7 +7,7 @@
 #include "block_file_fixture.h"
 #include "blocks/block_catalogue.h"
 #include "blocks/block_pictures.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "blocks/block.h"
 #include "blocks/block_catalogue.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
 namespace {

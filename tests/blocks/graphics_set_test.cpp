@@ -10,7 +10,7 @@
 
 #include "block_file_fixture.h"
 #include "blocks/block_catalogue.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "match/match_setup.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

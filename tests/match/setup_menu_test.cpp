@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shell/gamepad_snapshot.h"
-#include "shell/menu_key_state.h"
+#include "shell/ground/gamepad_snapshot.h"
+#include "shell/ground/menu_key_state.h"
 #include "support/gamepad_fixtures.h"
 
 namespace {

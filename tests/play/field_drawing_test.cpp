@@ -6,7 +6,7 @@
 
 #include "play/field_sound.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
 namespace {

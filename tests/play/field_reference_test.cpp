@@ -20,7 +20,7 @@
 #include "blocks/block_file_parser.h"
 #include "blocks/block_pictures.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
 namespace {

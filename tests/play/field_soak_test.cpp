@@ -8,7 +8,7 @@
 
 #include "blocks/resting_relation.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
 namespace {

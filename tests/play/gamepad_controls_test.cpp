@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/gamepad_fixtures.h"
 #include "support/play_fixtures.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
 namespace {

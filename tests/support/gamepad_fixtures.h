@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 using KeyArray = std::array<Uint8, SDLK_LAST>;
 

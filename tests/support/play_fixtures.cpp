@@ -3,7 +3,7 @@
 
 #include "blocks/block_catalogue.h"
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 std::unique_ptr<Block> MakeShape(const std::vector<std::string>& rows, float weight, float capacity,
                                  float strength) {

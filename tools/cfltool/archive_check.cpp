@@ -16,8 +16,8 @@
 #include "blocks/block_catalogue.h"
 #include "blocks/graphics_set.h"
 #include "game_session.h"
-#include "shell/datafile_loaders.h"
-#include "shell/game_assets.h"
+#include "shell/ground/datafile_loaders.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "archive/datafile.h"
 #include "blocks/loaded_assets.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 bool OpenGameSession(const std::string& archive, std::string& error) {
     // Never a window or a sound card, whatever the environment says.

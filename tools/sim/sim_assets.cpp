@@ -15,8 +15,8 @@
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
 #include "blocks/loaded_assets.h"
-#include "shell/datafile_loaders.h"
-#include "shell/game_assets.h"
+#include "shell/ground/datafile_loaders.h"
+#include "shell/ground/game_assets.h"
 
 // The file as a one-entry archive, stored unfiltered, packed by the archive writer into a temporary
 // file that the Datafile keeps open until it closes.

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "play/advance_fields.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "play/player_field.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "sim_bot.h"
 
 constexpr int32_t simFrameMs = 16;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "sim_assets.h"
 #include "sim_data_path.h"
 #include "sim_game.h"

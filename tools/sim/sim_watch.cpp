@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "shell/startup.h"
 #include "sim_assets.h"
 

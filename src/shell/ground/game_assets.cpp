@@ -1,6 +1,6 @@
 // Storage of the process-wide record, except the members whose types belong to the blocks and the
 // play.
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 SDL_Surface* GameAssets::screen = nullptr;
 Datafile* GameAssets::datafile = nullptr;

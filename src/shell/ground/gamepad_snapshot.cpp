@@ -1,5 +1,5 @@
 // The mapping from a gamepad snapshot to the directions, button and keys it holds.
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 #include <cstring>
 

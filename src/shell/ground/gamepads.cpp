@@ -1,5 +1,5 @@
 // The open joysticks and their snapshots.
-#include "shell/gamepads.h"
+#include "shell/ground/gamepads.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
 // Archive entries decoded into pictures and sounds. The decoders copy what they need, so the
 // loaded buffer goes as soon as decoding ends.
-#include "shell/datafile_loaders.h"
+#include "shell/ground/datafile_loaders.h"
 
 #include <SDL_image.h>
 
 #include "archive/datafile.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // What a gamepad snapshot holds (the dead zone, hat diagonals, stick beside hat, the first button)
 // and the menus driven by a pad through the merged key state.
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "shell/ground/menu_key_state.h"
 #include "shell/main_menu_keys.h"
-#include "shell/menu_key_state.h"
 #include "support/gamepad_fixtures.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The shared start of a frame: events, keys, clock.
-#include "shell/frame_input.h"
+#include "shell/ground/frame_input.h"
 
 #include <SDL.h>
 
 #include "platform/clock.h"
-#include "shell/game_assets.h"
-#include "shell/gamepads.h"
+#include "shell/ground/game_assets.h"
+#include "shell/ground/gamepads.h"
 
 bool ReadFrameInput(GamepadKeyMap padKeys) {
     bool closeRequested = false;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 // Joystick k (0-based) plays for player k + 1; further joysticks are left closed.
 constexpr int32_t maxGamepads = 4;

@@ -1,7 +1,7 @@
 // The menus' key state with every gamepad on the arrow keys and Return.
-#include "shell/menu_key_state.h"
+#include "shell/ground/menu_key_state.h"
 
-#include "shell/gamepads.h"
+#include "shell/ground/gamepads.h"
 
 void PressMenuKeys(Uint8* keys, int32_t /*pad*/, const GamepadHeld& held) {
     HoldKey(keys, SDLK_LEFT, held.left);

@@ -1,7 +1,7 @@
 // The start every screen's frame shares: the pending events, the keyboard and the clock.
 #pragma once
 
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 // Takes every pending event, pumps the event loop, stores the keyboard state array in
 // GameAssets::keyState and reads the clock into GameAssets::frameNow. Every event but a request to

@@ -1,13 +1,13 @@
 // The start every screen's frame shares: it empties the event queue, reports a close request
 // wherever it stands among the events, and then leaves the keys and the clock in GameAssets.
-#include "shell/frame_input.h"
+#include "shell/ground/frame_input.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/clock.h"
-#include "shell/game_assets.h"
+#include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/gamepad_snapshot.h"
+#include "shell/ground/gamepad_snapshot.h"
 
 // Any pad: its directions as the arrow keys, its first button as Return.
 void PressMenuKeys(Uint8* keys, int32_t pad, const GamepadHeld& held);
