@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr int32_t minPlayers = 2;
 constexpr int32_t maxPlayers = 4;
-constexpr int32_t maxGames = 9;
-constexpr ThemeChoice themeChoices = 4;
 
 enum Line { playersLine = 1, themeLine, gamesLine, winByLine, startLine, backLine };
 

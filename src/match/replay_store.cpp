@@ -1,0 +1,164 @@
+// The replay folder: its place, the file names, the atomic writing and the pruning.
+#include "match/replay_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The last name tried for one start time; one digit keeps the names sorted by time.
+constexpr int32_t maxNameNumber = 9;
+
+std::string Reason(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// Creates the folder and any missing parent, private to the player as the data folders are.
+bool MakeFolders(const std::string& folder, std::string& error) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = Reason(part);
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+    }
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& name, const char* ending) {
+    const size_t length = std::strlen(ending);
+    return name.size() > length && name.compare(name.size() - length, length, ending) == 0;
+}
+
+}  // namespace
+
+std::string ReplayFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] == '\0') {
+            return "";
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    return base + "/vorlith/replays";
+}
+
+std::string ReplayFileStem(std::time_t startedAt) {
+    std::tm local{};
+    localtime_r(&startedAt, &local);
+    char stem[32];
+    std::strftime(stem, sizeof stem, "%Y-%m-%d_%H-%M-%S", &local);
+    return stem;
+}
+
+bool WriteReplayInto(const std::string& folder, const std::string& stem, const Replay& replay,
+                     std::string& writtenPath, std::string& error) {
+    if (!MakeFolders(folder, error)) {
+        return false;
+    }
+    std::string temporary = folder + "/." + stem + ".XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0) {
+        error = Reason(folder);
+        return false;
+    }
+    const std::vector<uint8_t> bytes = EncodeReplay(replay);
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!written) {
+        error = Reason(temporary);
+    }
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = Reason(temporary);
+    }
+    // A hard link, unlike a rename, fails on a name that exists: another match's replay stays.
+    for (int32_t number = 1; written && number <= maxNameNumber; ++number) {
+        const std::string path = folder + "/" + stem +
+                                 (number == 1 ? "" : "_" + std::to_string(number)) +
+                                 replayExtension;
+        if (::link(temporary.c_str(), path.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            writtenPath = path;
+            return true;
+        }
+        if (errno != EEXIST) {
+            written = false;
+            error = Reason(path);
+        } else if (number == maxNameNumber) {
+            error = path + ": every name for this start time is taken";
+        }
+    }
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+void PruneReplays(const std::string& folder, size_t keep) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info {};
+        if (EndsWith(name, replayExtension) && ::stat((folder + "/" + name).c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode)) {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    if (names.size() <= keep) {
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    // A replay that cannot be removed only stays: the new one is already kept.
+    for (size_t i = 0; i + keep < names.size(); ++i) {
+        ::unlink((folder + "/" + names[i]).c_str());
+    }
+}
+
+bool KeepReplay(const Replay& replay, std::time_t startedAt, std::string* writtenPath) {
+    const std::string folder = ReplayFolder();
+    std::string path;
+    std::string error = "neither XDG_DATA_HOME nor HOME is set";
+    if (!folder.empty() &&
+        WriteReplayInto(folder, ReplayFileStem(startedAt), replay, path, error)) {
+        PruneReplays(folder, keptReplays);
+        if (writtenPath != nullptr) {
+            *writtenPath = path;
+        }
+        return true;
+    }
+    std::fprintf(stderr, "vorlith: the replay of this match was not kept: %s\n", error.c_str());
+    return false;
+}

@@ -1,0 +1,259 @@
+// The replay file: a match comes back from its bytes as it was recorded, a long four-player match
+// stays small, and every kind of bad file gets its own one-line message.
+#include "match/replay_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "match/replay_bytes.h"
+#include "support/replay_fixtures.h"
+
+namespace {
+
+// Every command of two recordings, compared frame by frame.
+void ExpectSameCommands(const ReplayCommands& a, const ReplayCommands& b) {
+    const ReplayCommands sealedA = SealedCommands(a);
+    const ReplayCommands sealedB = SealedCommands(b);
+    ASSERT_EQ(sealedA.frameCount, sealedB.frameCount);
+    ReplayCursor cursorA = StartCursor(sealedA);
+    ReplayCursor cursorB = StartCursor(sealedB);
+    FrameCommand commandA;
+    FrameCommand commandB;
+    for (int64_t frame = 0; frame < sealedA.frameCount; ++frame) {
+        ASSERT_TRUE(NextCommand(cursorA, commandA));
+        ASSERT_TRUE(NextCommand(cursorB, commandB));
+        ASSERT_EQ(commandA.elapsedMs, commandB.elapsedMs) << "frame " << frame;
+        ASSERT_EQ(commandA.aborted, commandB.aborted) << "frame " << frame;
+        for (int32_t k = 0; k < maxPlayers; ++k) {
+            ASSERT_EQ(commandA.controls[k].leftHeld, commandB.controls[k].leftHeld);
+            ASSERT_EQ(commandA.controls[k].rightHeld, commandB.controls[k].rightHeld);
+        }
+    }
+}
+
+TEST(ReplayFile, AMatchComesBackAsRecorded) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        const int32_t players = 2 + static_cast<int32_t>(seed % 3);
+        Replay recorded = SyntheticMatch(seed, players, 1 + static_cast<int32_t>(seed % 3), 20);
+        recorded.themeChoice = static_cast<ThemeChoice>(seed % 4);
+        recorded.winBy = seed % 2 == 0 ? WinBy::Wins : WinBy::Score;
+        recorded.seed = 0xfedcba98u + seed;
+        recorded.games.back().winner = -1;
+        recorded.games.front().scores[0] = -5;
+        const std::vector<uint8_t> bytes = EncodeReplay(recorded);
+
+        Replay read;
+        ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), read), "");
+        EXPECT_EQ(read.players, recorded.players);
+        EXPECT_EQ(read.themeChoice, recorded.themeChoice);
+        EXPECT_EQ(read.gameCount, recorded.gameCount);
+        EXPECT_EQ(read.winBy, recorded.winBy);
+        EXPECT_EQ(read.seed, recorded.seed);
+        EXPECT_EQ(read.blockFileHash, recorded.blockFileHash);
+        ASSERT_EQ(read.games.size(), recorded.games.size());
+        for (size_t g = 0; g < read.games.size(); ++g) {
+            const ReplayGame& a = read.games[g];
+            const ReplayGame& b = recorded.games[g];
+            EXPECT_EQ(a.theme, b.theme);
+            EXPECT_EQ(a.winner, b.winner);
+            EXPECT_EQ(a.scores, b.scores);
+            EXPECT_EQ(a.checkpoints, b.checkpoints);
+            EXPECT_EQ(a.finalFingerprints, b.finalFingerprints);
+            ExpectSameCommands(a.commands, b.commands);
+        }
+        EXPECT_EQ(EncodeReplay(read), bytes);
+
+        // Every shorter piece of the file is refused, whatever the cut.
+        for (size_t cut = 0; cut < bytes.size(); cut += 1 + cut / 64) {
+            Replay partial;
+            EXPECT_NE(DecodeReplay(bytes.data(), cut, partial), "") << "cut at " << cut;
+        }
+    }
+}
+
+TEST(ReplayFile, ATenMinuteFourPlayerMatchStaysWellUnderAMegabyte) {
+    const Replay match = SyntheticMatch(42, 4, 1, 600);
+    const size_t size = EncodeReplay(match).size();
+    std::printf("ten-minute four-player match: %lld frames, %zu bytes\n",
+                static_cast<long long>(match.games[0].commands.frameCount), size);
+    EXPECT_LT(size, 256u * 1024u);
+}
+
+// A small valid file built field by field, so that each case below spoils one field.
+struct FileParts {
+    uint64_t version = replayFormatVersion;
+    uint64_t players = 2;
+    uint64_t themeChoice = 0;
+    uint64_t games = 1;
+    uint64_t winBy = 0;
+    uint64_t played = 1;
+    uint64_t theme = 0;
+    uint64_t winner = 0;
+    std::vector<uint8_t> frameCounts = {3, 0};  // frames, checkpoints
+    std::vector<uint8_t> keyRuns = {0x00, 0x02};
+    uint64_t keyRunsLength = 2;
+    std::vector<uint8_t> frameTimes = {31};
+    size_t fingerprintBytes = 16;
+    std::vector<uint8_t> after;
+};
+
+std::vector<uint8_t> FileBytes(const FileParts& parts) {
+    std::vector<uint8_t> out(replayMagic, replayMagic + sizeof replayMagic);
+    PutFixed(out, parts.version, 2);
+    for (uint64_t field : {parts.players, parts.themeChoice, parts.games, parts.winBy}) {
+        PutFixed(out, field, 1);
+    }
+    PutFixed(out, 1234, 4);
+    PutFixed(out, 99, 8);
+    PutFixed(out, parts.played, 1);
+    PutFixed(out, parts.theme, 1);
+    PutFixed(out, parts.winner, 1);
+    out.insert(out.end(), {0, 0});  // the scores
+    out.insert(out.end(), parts.frameCounts.begin(), parts.frameCounts.end());
+    PutVarint(out, parts.keyRunsLength);
+    out.insert(out.end(), parts.keyRuns.begin(), parts.keyRuns.end());
+    PutVarint(out, parts.frameTimes.size());
+    out.insert(out.end(), parts.frameTimes.begin(), parts.frameTimes.end());
+    out.insert(out.end(), parts.fingerprintBytes, 0x5a);
+    out.insert(out.end(), parts.after.begin(), parts.after.end());
+    return out;
+}
+
+std::string TempPath(const char* name) {
+    return ::testing::TempDir() + "vorlith_replay_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string ReadError(const std::string& path) {
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(ReadReplayFile(path, replay, error));
+    return error;
+}
+
+TEST(ReplayFile, TheBaseOfTheBadFilesIsGood) {
+    const std::string path = TempPath("good");
+    const std::vector<uint8_t> bytes = FileBytes({});
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(path, replay, error)) << error;
+    EXPECT_EQ(replay.games.at(0).commands.frameCount, 3);
+    EXPECT_TRUE(CheckReplayBlockFile(replay, 99, path, error));
+    EXPECT_FALSE(CheckReplayBlockFile(replay, 98, path, error));
+    EXPECT_EQ(error, path + ": made with another block file");
+    std::remove(path.c_str());
+}
+
+struct BadFile {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string message;
+};
+
+std::vector<BadFile> BadFiles() {
+    std::vector<BadFile> cases;
+    auto add = [&cases](const char* what, FileParts parts, const std::string& message) {
+        cases.push_back({what, FileBytes(parts), message});
+    };
+    cases.push_back({"empty", {}, "truncated"});
+    cases.push_back(
+        {"a picture", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0}, "not a replay"});
+    cases.push_back({"the magic alone", {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'}, "truncated"});
+    FileParts parts;
+    parts.version = 2;
+    add("a later format", parts, "replay format version 2, this game reads version 1");
+    parts = {};
+    parts.players = 5;
+    add("five players", parts, "players 5 out of range (2 to 4)");
+    parts = {};
+    parts.players = 1;
+    add("one player", parts, "players 1 out of range (2 to 4)");
+    parts = {};
+    parts.themeChoice = 4;
+    add("theme choice", parts, "theme choice 4 out of range (0 to 3)");
+    parts = {};
+    parts.games = 10;
+    add("ten games", parts, "games 10 out of range (1 to 9)");
+    parts = {};
+    parts.winBy = 2;
+    add("win condition", parts, "win condition 2 out of range (0 to 1)");
+    parts = {};
+    parts.played = 2;
+    add("more games than set", parts, "games played 2 out of range (1 to 1)");
+    parts = {};
+    parts.theme = 3;
+    add("a game's theme", parts, "game 1: theme 3 out of range (0 to 2)");
+    parts = {};
+    parts.winner = 2;
+    add("a winner without a field", parts, "game 1: winner 2 out of range (-1 to 1)");
+    parts = {};
+    parts.frameCounts = {0x80, 0x00, 0};
+    add("an overlong number", parts, "game 1: garbage where a number belongs");
+    parts = {};
+    parts.frameCounts = {};
+    PutVarint(parts.frameCounts, 1000000000000);
+    PutVarint(parts.frameCounts, 1000000000);
+    add("a trillion frames", parts,
+        "game 1: 1000000000 pile checkpoints, more than the file holds");
+    parts = {};
+    parts.frameCounts = {};
+    PutVarint(parts.frameCounts, 5000);
+    PutVarint(parts.frameCounts, 0);
+    add("missing checkpoints", parts,
+        "game 1: 5000 frames need 5 pile checkpoints, the file has 0");
+    parts = {};
+    parts.keyRunsLength = 1000000;
+    add("a stream longer than the file", parts,
+        "game 1: its held keys take 1000000 bytes, more than the file holds");
+    parts = {};
+    parts.keyRuns = {0x00, 0x05};
+    add("keys for too many frames", parts, "game 1: its held keys cover more than its 3 frames");
+    parts = {};
+    parts.keyRuns = {0x00, 0x00};
+    add("keys for too few frames", parts, "game 1: its held keys cover only 1 of its 3 frames");
+    parts = {};
+    parts.keyRuns = {0x10, 0x02};
+    add("player 3's key in a two-player match", parts,
+        "game 1: held keys of a seat without a field");
+    parts = {};
+    parts.keyRuns = {0x00, 0x82};
+    add("a key run cut short", parts, "game 1: garbage in its held keys");
+    parts = {};
+    parts.frameTimes = {125};
+    add("an unknown frame time code", parts, "game 1: garbage in its frame times");
+    parts = {};
+    parts.frameTimes = {31, 31};
+    add("times for too many frames", parts, "game 1: its frame times cover more than its 3 frames");
+    parts = {};
+    parts.fingerprintBytes = 15;
+    add("the last fingerprint cut", parts, "truncated");
+    parts = {};
+    parts.after = {0};
+    add("a byte after the last game", parts, "garbage after the last game");
+    return cases;
+}
+
+TEST(ReplayFile, EachBadFileGetsOneLineNamingItAndTheFault) {
+    const std::string path = TempPath("bad");
+    for (const BadFile& bad : BadFiles()) {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        if (!bad.bytes.empty()) {
+            std::fwrite(bad.bytes.data(), 1, bad.bytes.size(), file);
+        }
+        std::fclose(file);
+        EXPECT_EQ(ReadError(path), path + ": " + bad.message) << bad.what;
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(ReadError(path), path + ": cannot open it: No such file or directory");
+    EXPECT_EQ(ReadError("/"), "/: cannot read it: Is a directory");
+}
+
+}  // namespace
