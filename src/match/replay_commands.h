@@ -48,7 +48,7 @@ ReplayCommands SealedCommands(const ReplayCommands& commands);
 // `frameCount` frames exactly. Empty on success, else what is wrong.
 std::string CommandStreamProblem(const ReplayCommands& commands, int32_t players);
 
-// Reads sealed, checked commands back a frame at a time.
+// Reads sealed, checked commands back a frame at a time; the commands must outlive it.
 struct ReplayCursor {
     const ReplayCommands* commands = nullptr;
     size_t keyAt = 0;

@@ -74,7 +74,8 @@ struct ReplayStore : ::testing::Test {
 TEST_F(ReplayStore, TheFolderFollowsXdgDataHomeElseHome) {
     EXPECT_EQ(ReplayFolder(), base + "/vorlith/replays");
     const char* home = std::getenv("HOME");
-    const std::string saved = home != nullptr ? home : "";
+    const bool hadHome = home != nullptr;
+    const std::string saved = hadHome ? home : "";
     setenv("HOME", "/home/ann", 1);
     for (const char* unusable : {"", "relative/share"}) {
         setenv("XDG_DATA_HOME", unusable, 1);
@@ -82,7 +83,11 @@ TEST_F(ReplayStore, TheFolderFollowsXdgDataHomeElseHome) {
     }
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(ReplayFolder(), "/home/ann/.local/share/vorlith/replays");
-    setenv("HOME", saved.c_str(), 1);
+    if (hadHome) {
+        setenv("HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
 }
 
 TEST_F(ReplayStore, AKeptReplayReadsBackUnderItsStartTimeAndNothingIsOverwritten) {
