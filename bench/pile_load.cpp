@@ -33,12 +33,12 @@ void BuildBrickPile(PlayerField& field, int32_t layers) {
             auto brick = Brick();
             brick->column = column;
             brick->row = fieldRows - 1 - layer;
-            field.placedBlocks.push_back(std::move(brick));
+            field.pile.Land(std::move(brick));
         }
     }
     for (int32_t pass = 0; pass < 2; ++pass) {
-        for (auto& brick : field.placedBlocks) {
-            SettleBlock(*brick, field.placedBlocks, 0);
+        for (auto& brick : field.pile.placedBlocks) {
+            SettleBlock(*brick, field.pile, 0);
         }
     }
 }
@@ -48,12 +48,12 @@ void BM_PressureOfEveryBrick(benchmark::State& state) {
     BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         float total = 0.0f;
-        for (const auto& brick : field.placedBlocks) {
+        for (const auto& brick : field.pile.placedBlocks) {
             total += brick->Pressure();
         }
         benchmark::DoNotOptimize(total);
     }
-    state.counters["bricks"] = static_cast<double>(field.placedBlocks.size());
+    state.counters["bricks"] = static_cast<double>(field.pile.placedBlocks.size());
 }
 BENCHMARK(BM_PressureOfEveryBrick)->Arg(10)->Arg(20)->Arg(40);
 
@@ -65,12 +65,12 @@ void BM_PressureOfEveryBrickInOneEvaluation(benchmark::State& state) {
     for (auto _ : state) {
         const uint64_t evaluation = StartLoadEvaluation();
         float total = 0.0f;
-        for (const auto& brick : field.placedBlocks) {
+        for (const auto& brick : field.pile.placedBlocks) {
             total += PressureInEvaluation(*brick, evaluation);
         }
         benchmark::DoNotOptimize(total);
     }
-    state.counters["bricks"] = static_cast<double>(field.placedBlocks.size());
+    state.counters["bricks"] = static_cast<double>(field.pile.placedBlocks.size());
 }
 BENCHMARK(BM_PressureOfEveryBrickInOneEvaluation)->Arg(10)->Arg(20)->Arg(40);
 

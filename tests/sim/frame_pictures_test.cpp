@@ -74,9 +74,9 @@ std::vector<std::string> PlayScriptedGame(int32_t& breaks, int32_t& cracks) {
         for (int32_t j = 0; j < 4; ++j) {
             PlayerField& field = *fields[static_cast<size_t>(j)];
             ScriptKeys(field, j + 1, frame);
-            const size_t brokenBefore = field.brokenBlocks.size();
+            const size_t brokenBefore = field.pile.brokenBlocks.size();
             won = !field.Step(elapsedMs) || won;
-            breaks += static_cast<int32_t>(field.brokenBlocks.size() - brokenBefore);
+            breaks += static_cast<int32_t>(field.pile.brokenBlocks.size() - brokenBefore);
             cracks += field.stepCracked ? 1 : 0;
             flags += field.stepLanded ? 'L' : '-';
             flags += field.stepCracked ? 'C' : '-';
