@@ -63,10 +63,10 @@ void BM_PressureOfEveryBrickInOneEvaluation(benchmark::State& state) {
     PlayerField field(1, 1);
     BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
-        const uint64_t evaluation = StartLoadEvaluation();
+        field.pile.loads.StartEvaluation();
         float total = 0.0f;
         for (const auto& brick : field.pile.placedBlocks) {
-            total += PressureInEvaluation(*brick, evaluation);
+            total += PressureInMemo(*brick, field.pile.loads);
         }
         benchmark::DoNotOptimize(total);
     }

@@ -73,7 +73,7 @@ bool SettleBlock(Block& block, Pile& pile, int32_t elapsedMs) {
         return false;
     }
     // Nothing in the pile changed since the last count: counting again would find the same.
-    if (block.supportsCountedAt != pile.version) {
+    if (!pile.SupportsCounted(block)) {
         const int32_t supportsBefore = block.supportCount;
         CountSupports(block, pile);
         // Unsupported: sink one row at a time until a block or the floor carries it. The blocks
@@ -93,9 +93,9 @@ bool SettleBlock(Block& block, Pile& pile, int32_t elapsedMs) {
         if (block.supportCount != supportsBefore) {
             pile.SupportsChanged();
         }
-        block.supportsCountedAt = pile.version;
+        pile.MarkSupportsCounted(block);
     }
-    if (PressureInEvaluation(block, pile.loadEvaluation) > block.capacity) {
+    if (PressureInMemo(block, pile.loads) > block.capacity) {
         if (!block.overloaded) {
             block.overloadBegan = true;
         }

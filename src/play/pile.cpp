@@ -6,23 +6,26 @@
 
 #include "blocks/resting_relation.h"
 
-Pile::Pile() {
-    Changed();
-}
-
 void Pile::Changed() {
-    version = loadEvaluation = StartLoadEvaluation();
+    ++version;
+    loads.StartEvaluation();
 }
 
 void Pile::Clear() {
     placedBlocks.clear();
     brokenBlocks.clear();
     index.Clear();
+    supportsCountedAt.clear();
+    loads.Resize(0);
     Changed();
 }
 
 Block& Pile::Land(std::unique_ptr<Block> block) {
     Block& landed = *block;
+    // Versions only grow, so a fresh slot's zero was never counted under.
+    landed.pileSlot = static_cast<int32_t>(supportsCountedAt.size());
+    supportsCountedAt.push_back(0);
+    loads.Resize(supportsCountedAt.size());
     placedBlocks.push_back(std::move(block));
     index.Append(landed);
     Changed();
@@ -49,7 +52,20 @@ void Pile::Place(Block& block, uint32_t order) {
 }
 
 void Pile::SupportsChanged() {
-    loadEvaluation = StartLoadEvaluation();
+    loads.StartEvaluation();
+}
+
+bool Pile::SupportsCounted(const Block& block) const {
+    const auto slot = static_cast<size_t>(block.pileSlot);
+    return block.pileSlot >= 0 && slot < supportsCountedAt.size() &&
+           supportsCountedAt[slot] == version;
+}
+
+void Pile::MarkSupportsCounted(const Block& block) {
+    const auto slot = static_cast<size_t>(block.pileSlot);
+    if (block.pileSlot >= 0 && slot < supportsCountedAt.size()) {
+        supportsCountedAt[slot] = version;
+    }
 }
 
 void Pile::Break(Block& block) {

@@ -1,7 +1,8 @@
 // The pile of one field: its placed blocks, the blocks that broke out of it (kept until the next
-// reset), the index of the cells they cover and the versions the settle passes' counts and loads
-// are kept under. Everything that changes the pile goes through the few operations here, and each
-// keeps the index and the versions true itself, so no pass ever checks or rebuilds them.
+// reset), the index of the cells they cover, and what the settle passes keep of them between
+// calls: when each block's supports were counted and the loads of the current evaluation.
+// Everything that changes the pile goes through the few operations here, and each keeps the index
+// and the versions true itself, so no pass ever checks or rebuilds them.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +26,12 @@ struct Pile {
     // Changes whenever a block enters, moves or leaves the pile or is registered on another: a
     // block whose supports were counted under the same version would count them again to the same
     // result.
-    uint64_t version = 0;
-    // The load evaluation in use: loads computed under it stay valid until the resting relation, a
-    // support count, a position or a block's life changes, and then a new one starts.
-    uint64_t loadEvaluation = 0;
-
-    Pile();
+    uint64_t version = 1;
+    // By pile slot: the version under which each block's supports were last counted.
+    std::vector<uint64_t> supportsCountedAt;
+    // The loads of the evaluation in use: they stay valid until the resting relation, a support
+    // count, a position or a block's life changes, and then a new evaluation starts.
+    LoadMemo loads;
 
     // Releases every block, placed and broken.
     void Clear();
@@ -45,6 +46,9 @@ struct Pile {
     void Place(Block& block, uint32_t order);
     // A placed block's support count changed: the loads it passes on change with it.
     void SupportsChanged();
+    // Whether block's supports were counted under the current version; marks them so.
+    bool SupportsCounted(const Block& block) const;
+    void MarkSupportsCounted(const Block& block);
     // The block breaks: it carries nothing from now on and leaves the index for good.
     void Break(Block& block);
     // Moves every placed block that broke to brokenBlocks, keeping the order of the others.
