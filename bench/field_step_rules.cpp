@@ -97,7 +97,8 @@ BENCHMARK(BM_StepRulesBrickBond)
     ->Complexity()
     ->Unit(benchmark::kMicrosecond);
 
-// The pressure of every brick of the bonded pile, as one settle pass asks for it.
+// The pressure of every brick of the bonded pile, each in an evaluation of its own: the loads above
+// it summed once each.
 void BM_PressureBrickBond(benchmark::State& state) {
     RulesOnly rulesOnly;
     PlayerField field(4, 4);
@@ -110,7 +111,8 @@ void BM_PressureBrickBond(benchmark::State& state) {
     for (auto _ : state) {
         float total = 0.0f;
         for (const auto& brick : field.pile.placedBlocks) {
-            total += brick->Pressure();
+            field.pile.loads.StartEvaluation();
+            total += PressureInMemo(*brick, field.pile.loads);
         }
         benchmark::DoNotOptimize(total);
     }

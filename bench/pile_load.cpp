@@ -43,13 +43,15 @@ void BuildBrickPile(PlayerField& field, int32_t layers) {
     }
 }
 
+// The pressure of every brick, each in an evaluation of its own.
 void BM_PressureOfEveryBrick(benchmark::State& state) {
     PlayerField field(1, 1);
     BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         float total = 0.0f;
         for (const auto& brick : field.pile.placedBlocks) {
-            total += brick->Pressure();
+            field.pile.loads.StartEvaluation();
+            total += PressureInMemo(*brick, field.pile.loads);
         }
         benchmark::DoNotOptimize(total);
     }
