@@ -1,7 +1,5 @@
-// The rules of one field step without its drawing, on piles of growing size. The field sits in
-// quadrant 4 of a one-pixel screen, so its clip rectangle is empty and every blit returns at once;
-// what remains is moving, landing, settling, load sums and scoring.
-#include <SDL.h>
+// The rules phase of one field step, on piles of growing size: moving, landing, settling, load sums
+// and scoring, with no screen at all.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,21 +23,10 @@ std::unique_ptr<Block> SolidBlock(int32_t width, int32_t height) {
     return block;
 }
 
-// Everything a step needs besides its field: a screen that shows nothing and one prototype to
-// spawn from.
+// Everything the rules need besides the field: one prototype to spawn from.
 struct RulesOnly {
-    SDL_Surface* screen = nullptr;
-
-    RulesOnly() {
-        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0, 0, 0, 0);
-        GameAssets::screen = screen;
-        GameAssets::blockCatalogue.push_back(SolidBlock(2, 2));
-    }
-    ~RulesOnly() {
-        GameAssets::blockCatalogue.clear();
-        GameAssets::screen = nullptr;
-        SDL_FreeSurface(screen);
-    }
+    RulesOnly() { GameAssets::blockCatalogue.push_back(SolidBlock(2, 2)); }
+    ~RulesOnly() { GameAssets::blockCatalogue.clear(); }
 };
 
 // count 2 x 2 blocks in columns from the floor up, each resting on the one below it.
@@ -48,7 +35,7 @@ void BuildStackedPile(PlayerField& field, int32_t count) {
         auto block = SolidBlock(2, 2);
         block->column = (i % 30) * 2;
         block->row = fieldRows - 2 - (i / 30) * 2;
-        field.placedBlocks.push_back(std::move(block));
+        field.pile.Land(std::move(block));
     }
 }
 
@@ -60,7 +47,7 @@ void BuildBrickBond(PlayerField& field, int32_t layers) {
             auto brick = SolidBlock(4, 1);
             brick->column = column;
             brick->row = fieldRows - 1 - layer;
-            field.placedBlocks.push_back(std::move(brick));
+            field.pile.Land(std::move(brick));
         }
     }
 }
@@ -70,14 +57,14 @@ void BuildBrickBond(PlayerField& field, int32_t layers) {
 void TimeSteps(benchmark::State& state, PlayerField& field) {
     for (int32_t i = 0; i < 3; ++i) {
         field.fallTimer = fallIntervalMs;
-        field.Step(0);
+        field.StepRules(0);
     }
     for (auto _ : state) {
         field.fallTimer = fallIntervalMs;
-        benchmark::DoNotOptimize(field.Step(16));
+        benchmark::DoNotOptimize(field.StepRules(16));
     }
-    state.counters["blocks"] = static_cast<double>(field.placedBlocks.size());
-    state.SetComplexityN(static_cast<int64_t>(field.placedBlocks.size()));
+    state.counters["blocks"] = static_cast<double>(field.pile.placedBlocks.size());
+    state.SetComplexityN(static_cast<int64_t>(field.pile.placedBlocks.size()));
 }
 
 void BM_StepRulesStackedPile(benchmark::State& state) {
@@ -110,7 +97,8 @@ BENCHMARK(BM_StepRulesBrickBond)
     ->Complexity()
     ->Unit(benchmark::kMicrosecond);
 
-// The pressure of every brick of the bonded pile, as one settle pass asks for it.
+// The pressure of every brick of the bonded pile, each in an evaluation of its own: the loads above
+// it summed once each.
 void BM_PressureBrickBond(benchmark::State& state) {
     RulesOnly rulesOnly;
     PlayerField field(4, 4);
@@ -118,16 +106,17 @@ void BM_PressureBrickBond(benchmark::State& state) {
     BuildBrickBond(field, static_cast<int32_t>(state.range(0)));
     for (int32_t i = 0; i < 3; ++i) {
         field.fallTimer = fallIntervalMs;
-        field.Step(0);
+        field.StepRules(0);
     }
     for (auto _ : state) {
         float total = 0.0f;
-        for (const auto& brick : field.placedBlocks) {
-            total += brick->Pressure();
+        for (const auto& brick : field.pile.placedBlocks) {
+            field.pile.loads.StartEvaluation();
+            total += PressureInMemo(*brick, field.pile.loads);
         }
         benchmark::DoNotOptimize(total);
     }
-    state.counters["blocks"] = static_cast<double>(field.placedBlocks.size());
+    state.counters["blocks"] = static_cast<double>(field.pile.placedBlocks.size());
 }
 BENCHMARK(BM_PressureBrickBond)->Arg(40)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
-// One whole four-player frame (every field's step with its drawing, then the update of the whole
+// One whole four-player frame (every field's rules and presentation, then the update of the whole
 // screen) on piles that bots built in one and a half and in four minutes of play, beside a plain
 // copy of one screen's bytes measured in the same run. Prints the frame as a multiple of the copy
-// and the share of the four fields' rules (the same steps with drawing off) in the frame.
+// and the share of the four fields' rules phases in the frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,10 +36,17 @@ SimGame& GameAfter(int64_t seconds) {
 void HoldStill(SimGame& simGame) {
     for (const auto& field : simGame.fields) {
         field->fallTimer = fallIntervalMs;
-        for (const auto& block : field->placedBlocks) {
+        for (const auto& block : field->pile.placedBlocks) {
             block->strength = block->initialStrength;
         }
     }
+}
+
+// A frame of simFrameMs in which no key is held.
+FrameCommand Stillness() {
+    FrameCommand command;
+    command.elapsedMs = simFrameMs;
+    return command;
 }
 
 void BM_ScreenCopy(benchmark::State& state) {
@@ -55,9 +62,11 @@ BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_FourPlayerFrame(benchmark::State& state) {
     SimGame* game = &GameAfter(state.range(0));
+    const FrameCommand command = Stillness();
     for (auto _ : state) {
         HoldStill(*game);
-        benchmark::DoNotOptimize(AdvanceFields(game->fields, simFrameMs));
+        benchmark::DoNotOptimize(AdvanceFieldRules(game->fields, command));
+        PresentFields(game->fields);
         SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
         SDL_SetClipRect(GameAssets::screen, nullptr);
     }
@@ -67,27 +76,14 @@ BENCHMARK(BM_FourPlayerFrame)
     ->Arg(warmUpSeconds[1])
     ->Unit(benchmark::kMicrosecond);
 
-// The same four steps on a one-pixel screen, every field in quadrant 4: the clip rectangle is
-// empty, so what is timed is the rules alone.
+// The same four fields' rules phases alone.
 void BM_FourPlayerRules(benchmark::State& state) {
     SimGame* game = &GameAfter(state.range(0));
-    SDL_Surface* realScreen = GameAssets::screen;
-    SDL_Surface* blind = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0, 0, 0, 0);
-    std::vector<int32_t> quadrants;
-    for (const auto& field : game->fields) {
-        quadrants.push_back(field->quadrant);
-        field->quadrant = 4;
-    }
-    GameAssets::screen = blind;
+    const FrameCommand command = Stillness();
     for (auto _ : state) {
         HoldStill(*game);
-        benchmark::DoNotOptimize(AdvanceFields(game->fields, simFrameMs));
+        benchmark::DoNotOptimize(AdvanceFieldRules(game->fields, command));
     }
-    GameAssets::screen = realScreen;
-    for (size_t j = 0; j < game->fields.size(); ++j) {
-        game->fields[j]->quadrant = quadrants[j];
-    }
-    SDL_FreeSurface(blind);
 }
 BENCHMARK(BM_FourPlayerRules)
     ->Arg(warmUpSeconds[0])
@@ -116,11 +112,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "four_player_frame: the warm-up game ended early\n");
             return 1;
         }
-        // No key is held while frames are timed.
-        std::memset(games[i].keyboard.keys, 0, sizeof games[i].keyboard.keys);
         size_t blocks = 0;
         for (const auto& field : games[i].fields) {
-            blocks += field->placedBlocks.size();
+            blocks += field->pile.placedBlocks.size();
         }
         std::printf("after %d s of play the four fields hold %zu placed blocks\n", warmUpSeconds[i],
                     blocks);

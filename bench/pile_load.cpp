@@ -33,27 +33,29 @@ void BuildBrickPile(PlayerField& field, int32_t layers) {
             auto brick = Brick();
             brick->column = column;
             brick->row = fieldRows - 1 - layer;
-            field.placedBlocks.push_back(std::move(brick));
+            field.pile.Land(std::move(brick));
         }
     }
     for (int32_t pass = 0; pass < 2; ++pass) {
-        for (auto& brick : field.placedBlocks) {
-            SettleBlock(*brick, field.placedBlocks, 0);
+        for (auto& brick : field.pile.placedBlocks) {
+            SettleBlock(*brick, field.pile, 0);
         }
     }
 }
 
+// The pressure of every brick, each in an evaluation of its own.
 void BM_PressureOfEveryBrick(benchmark::State& state) {
     PlayerField field(1, 1);
     BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         float total = 0.0f;
-        for (const auto& brick : field.placedBlocks) {
-            total += brick->Pressure();
+        for (const auto& brick : field.pile.placedBlocks) {
+            field.pile.loads.StartEvaluation();
+            total += PressureInMemo(*brick, field.pile.loads);
         }
         benchmark::DoNotOptimize(total);
     }
-    state.counters["bricks"] = static_cast<double>(field.placedBlocks.size());
+    state.counters["bricks"] = static_cast<double>(field.pile.placedBlocks.size());
 }
 BENCHMARK(BM_PressureOfEveryBrick)->Arg(10)->Arg(20)->Arg(40);
 
@@ -63,14 +65,14 @@ void BM_PressureOfEveryBrickInOneEvaluation(benchmark::State& state) {
     PlayerField field(1, 1);
     BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
-        const uint64_t evaluation = StartLoadEvaluation();
+        field.pile.loads.StartEvaluation();
         float total = 0.0f;
-        for (const auto& brick : field.placedBlocks) {
-            total += PressureInEvaluation(*brick, evaluation);
+        for (const auto& brick : field.pile.placedBlocks) {
+            total += PressureInMemo(*brick, field.pile.loads);
         }
         benchmark::DoNotOptimize(total);
     }
-    state.counters["bricks"] = static_cast<double>(field.placedBlocks.size());
+    state.counters["bricks"] = static_cast<double>(field.pile.placedBlocks.size());
 }
 BENCHMARK(BM_PressureOfEveryBrickInOneEvaluation)->Arg(10)->Arg(20)->Arg(40);
 

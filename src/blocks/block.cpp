@@ -4,33 +4,80 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "blocks/block_catalogue.h"
 #include "shell/ground/game_assets.h"
 
 namespace {
 
-// Numbers each top-level load evaluation, so that a block carried along several paths (bricks
-// bonded over two supporters) is summed once per evaluation instead of once per path. 64 bits never
-// wrap in a run.
-uint64_t lastLoadEvaluation = 0;
+// Where the load sums keep the loads of an evaluation: a pile's memo by slot, or one call's own.
+struct SlotLoads {
+    LoadMemo& memo;
+
+    bool Find(const Block& block, float& load) const {
+        const auto slot = static_cast<size_t>(block.pileSlot);
+        if (block.pileSlot < 0 || slot >= memo.loads.size() ||
+            memo.evaluatedIn[slot] != memo.evaluation) {
+            return false;
+        }
+        load = memo.loads[slot];
+        return true;
+    }
+    void Keep(const Block& block, float load) {
+        const auto slot = static_cast<size_t>(block.pileSlot);
+        if (block.pileSlot >= 0 && slot < memo.loads.size()) {
+            memo.evaluatedIn[slot] = memo.evaluation;
+            memo.loads[slot] = load;
+        }
+    }
+};
+
+struct CallLoads {
+    std::unordered_map<const Block*, float> loads;
+
+    bool Find(const Block& block, float& load) const {
+        const auto found = loads.find(&block);
+        if (found == loads.end()) {
+            return false;
+        }
+        load = found->second;
+        return true;
+    }
+    void Keep(const Block& block, float load) { loads[&block] = load; }
+};
 
 // The load block passes to each of its supports, with the loads of the blocks resting on it, in the
 // order and float32 precision of the plain recursion; each block is computed once per evaluation.
-float LoadInEvaluation(const Block& block, uint64_t evaluation) {
-    if (block.loadEvaluation == evaluation) {
-        return block.evaluatedLoad;
+template <typename Loads>
+float LoadWith(const Block& block, Loads& kept) {
+    float load = 0.0f;
+    if (kept.Find(block, load)) {
+        return load;
     }
     float sum = block.weight;
     for (const Block* above : block.restingBlocks) {
         if (above->alive) {
-            sum += LoadInEvaluation(*above, evaluation);
+            sum += LoadWith(*above, kept);
         }
     }
-    const float load = block.supportCount == 0 ? sum : sum / block.supportCount;
-    block.loadEvaluation = evaluation;
-    block.evaluatedLoad = load;
+    load = block.supportCount == 0 ? sum : sum / block.supportCount;
+    kept.Keep(block, load);
     return load;
+}
+
+template <typename Loads>
+float PressureWith(const Block& block, Loads& kept) {
+    if (block.supportCount == 0) {
+        return 0.0f;
+    }
+    float sum = 0.0f;
+    for (const Block* above : block.restingBlocks) {
+        if (above->alive) {
+            sum += LoadWith(*above, kept);
+        }
+    }
+    return sum / block.contactCells;
 }
 
 // The field cells of the two grids do not meet at all: no cell can be solid in both.
@@ -111,29 +158,24 @@ int32_t Block::OverlapCount(const Block* other) const {
     return CountSharedCells(*this, other, false);
 }
 
-uint64_t StartLoadEvaluation() {
-    return ++lastLoadEvaluation;
+void LoadMemo::Resize(size_t count) {
+    evaluatedIn.resize(count, 0);
+    loads.resize(count, 0.0f);
 }
 
-float PressureInEvaluation(const Block& block, uint64_t evaluation) {
-    if (block.supportCount == 0) {
-        return 0.0f;
-    }
-    float sum = 0.0f;
-    for (const Block* above : block.restingBlocks) {
-        if (above->alive) {
-            sum += LoadInEvaluation(*above, evaluation);
-        }
-    }
-    return sum / block.contactCells;
+float PressureInMemo(const Block& block, LoadMemo& memo) {
+    SlotLoads kept{memo};
+    return PressureWith(block, kept);
 }
 
 float Block::TransmittedLoad() const {
-    return LoadInEvaluation(*this, StartLoadEvaluation());
+    CallLoads kept;
+    return LoadWith(*this, kept);
 }
 
 float Block::Pressure() const {
-    return PressureInEvaluation(*this, StartLoadEvaluation());
+    CallLoads kept;
+    return PressureWith(*this, kept);
 }
 
 bool Block::TakeOverloadBegan() {

@@ -34,13 +34,10 @@ struct Block {
     std::string imageName;
     SDL_Surface* image = nullptr;
     std::vector<SDL_Surface*> damageImages;
-    // Memo of one load evaluation: the evaluation that last computed this block's transmitted load
-    // and that load. Read and written only by the load sums.
-    mutable uint64_t loadEvaluation = 0;
-    mutable float evaluatedLoad = 0.0f;
-    // The version of its field's pile under which the settle pass last counted this block's
-    // supports: while the pile keeps that version, a new count would find the same.
-    uint64_t supportsCountedAt = 0;
+    // Its place among the blocks its pile has taken in, -1 outside a pile: the pile keeps what it
+    // knows of the block (its load in the current evaluation, when its supports were counted)
+    // under it.
+    int32_t pileSlot = -1;
 
     // A live copy of prototype prototypeIndex (-1: random) whose lowest grid row is bottomRow - 1,
     // centred on column 30.
@@ -58,9 +55,21 @@ struct Block {
     void Draw(SDL_Surface* target, int32_t originX, int32_t originY) const;
 };
 
-// Starts a load evaluation: the loads computed under its number are kept on the blocks and reused
-// by every later sum under the same number, so the caller starts a new one whenever a weight, a
-// resting list, a support count or a block's life has changed since.
-uint64_t StartLoadEvaluation();
-// Block::Pressure computed within evaluation: the same value, bit for bit, as a fresh one.
-float PressureInEvaluation(const Block& block, uint64_t evaluation);
+// The loads of one load evaluation by pile slot, so that a block carried along several paths
+// (bricks bonded over two supporters) is summed once per evaluation instead of once per path. Its
+// owner starts a new evaluation whenever a weight, a resting list, a support count or a block's
+// life has changed since.
+struct LoadMemo {
+    uint64_t evaluation = 1;
+    // By slot: the evaluation the slot's load was computed in, and that load.
+    std::vector<uint64_t> evaluatedIn;
+    std::vector<float> loads;
+
+    void StartEvaluation() { ++evaluation; }
+    // Room for slots 0..count - 1.
+    void Resize(size_t count);
+};
+
+// Block::Pressure computed within the memo's evaluation: the same value, bit for bit, as a fresh
+// one. Blocks without a slot in the memo are summed afresh.
+float PressureInMemo(const Block& block, LoadMemo& memo);

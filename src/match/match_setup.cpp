@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "match/match_plan.h"
 #include "match/setup_menu.h"
 #include "platform/clock.h"
-#include "play/game_driver.h"
-#include "play/player_field.h"
-#include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/menu_key_state.h"
 
 namespace {
-
-char pressAnyKeyText[] = "Press any key to continue...";
 
 void StopMusic() {
     if (GameAssets::audioEnabled) {
@@ -41,65 +37,6 @@ void DrawSetupMenu(const MatchSetupMenu& menu) {
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
 }
 
-// Player k plays quadrant k with control set k.
-void CreateFields(int32_t numPlayers) {
-    for (int32_t k = 1; k <= numPlayers; ++k) {
-        GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
-    }
-    for (auto& field : GameAssets::players) {
-        field->ResetForMatch();
-    }
-}
-
-// Draws every field's totals over its quadrant, presents them and waits for a fresh key. Closing
-// the window here ends the program normally.
-void ShowResults(WinBy winBy) {
-    SDL_Surface* screen = GameAssets::screen;
-    const int32_t lineHeight = sge_BF_GetHeight(GameAssets::font);
-    for (size_t i = 0; i < GameAssets::players.size(); ++i) {
-        const PlayerField& field = *GameAssets::players[i];
-        const Sint16 x = (i == 0 || i == 2) ? 0 : 400;
-        const Sint16 y = (i == 0 || i == 1) ? 0 : 300;
-        SDL_Rect quadrant = {x, y, 400, 300};
-        SDL_SetClipRect(screen, &quadrant);
-        SDL_Rect at = {x, y, 0, 0};
-        SDL_BlitSurface(IsMatchLeader(static_cast<int>(i), winBy) ? GameAssets::winnerImage
-                                                                  : GameAssets::loserImage,
-                        nullptr, screen, &at);
-        char totalFormat[] = "Total score: %d";
-        char winsFormat[] = "Wins: %d";
-        sge_BF_textoutf(screen, GameAssets::font, x + 2, y + 2, totalFormat, field.totalScore);
-        sge_BF_textoutf(screen, GameAssets::font, x + 2, y + 2 + lineHeight, winsFormat,
-                        field.wins);
-    }
-    SDL_Rect whole = {0, 0, 800, 600};
-    SDL_SetClipRect(screen, &whole);
-    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, pressAnyKeyText);
-    sge_BF_textout(screen, GameAssets::font, pressAnyKeyText, 400 - size.w / 2, 300 - size.h / 2);
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
-    if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
-        Mix_PlayMusic(GameAssets::victoryMusic, -1);
-    }
-    WaitForAnyKey();
-}
-
-void PlayMatch(const MatchSetupMenu& menu) {
-    CreateFields(menu.numPlayers);
-    bool stopped = false;
-    for (int32_t game = 0; game < menu.gameCount && !stopped; ++game) {
-        StopMusic();
-        const ThemeIndex theme = ThemeForGame(menu.themeChoice);
-        // The quadrants no field covers keep showing the backdrop during the game.
-        SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
-        stopped = PlayGame(theme);
-    }
-    if (menu.gameCount > 1 && !stopped) {
-        ShowResults(menu.winBy);
-    }
-    StopMusic();
-    GameAssets::players.clear();
-}
-
 }  // namespace
 
 void RunMatchSetup() {
@@ -116,7 +53,7 @@ void RunMatchSetup() {
         const SetupMenuAction action = UpdateMatchSetupMenu(menu, GameAssets::keyState, elapsed);
         GameAssets::numPlayers = menu.numPlayers;
         if (action == SetupMenuAction::StartMatch) {
-            PlayMatch(menu);
+            PlayMatch(PlanMatch(menu.numPlayers, menu.themeChoice, menu.gameCount, menu.winBy));
             return;
         }
         if (action == SetupMenuAction::Back) {

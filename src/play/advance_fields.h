@@ -1,5 +1,7 @@
-// One frame of play for every field: the driver's frame loop and the simulator both advance the
-// fields through it, so a simulated game is played exactly as the game plays it.
+// One frame of play for every field: the game driver, the simulator and the benchmarks advance the
+// fields through it, so a simulated game is played exactly as the game plays it. The rules and the
+// picture are apart: a frame's command drives the rules of every field, then every field shows
+// itself.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +9,25 @@
 #include <memory>
 #include <vector>
 
+#include "play/frame_command.h"
 #include "play/player_field.h"
 
-// Runs one field's Step with the frame's elapsed time and gives its result; the simulator passes
-// one that times each step.
-using FieldStepRunner = std::function<bool(PlayerField& field, int32_t elapsedMs)>;
+using PlayerFields = std::vector<std::unique_ptr<PlayerField>>;
 
-// For each field in player order, ReadControls and then Step with elapsedMs; every field is stepped
-// even after an earlier one won. Returns the index of the last field in player order that won in
-// this frame, or -1 when none did. Without runStep each Step is called directly.
-int32_t AdvanceFields(const std::vector<std::unique_ptr<PlayerField>>& fields, int32_t elapsedMs,
-                      const FieldStepRunner& runStep = nullptr);
+// Runs one field's rules phase with the frame's elapsed time and gives its result; the simulator
+// passes one that times each step.
+using FieldRulesRunner = std::function<bool(PlayerField& field, int32_t elapsedMs)>;
+
+// A person's command for fields: field j gets the keys its control set holds in
+// GameAssets::keyState (what ReadControls reads), with elapsedMs; not aborted.
+FrameCommand CommandFromKeys(const PlayerFields& fields, int32_t elapsedMs);
+
+// For each field in player order, its controls from the command (field j at index j) and then its
+// rules phase with the command's elapsed time; every field is stepped even after an earlier one
+// won. Returns the index of the last field in player order that won in this frame, or -1 when none
+// did. Without runRules each StepRules is called directly. Draws and sounds nothing.
+int32_t AdvanceFieldRules(const PlayerFields& fields, const FrameCommand& command,
+                          const FieldRulesRunner& runRules = nullptr);
+
+// Every field's presentation phase of the rules just run, in player order.
+void PresentFields(const PlayerFields& fields);

@@ -42,41 +42,13 @@ bool ForEachFieldCell(const Block& block, Visit visit) {
 
 }  // namespace
 
-CellIndex::CellIndex() : slots(static_cast<size_t>(fieldColumns * fieldRows * slotsPerCell)) {
-    PileChanged();
-}
+CellIndex::CellIndex() : slots(static_cast<size_t>(fieldColumns * fieldRows * slotsPerCell)) {}
 
 void CellIndex::Clear() {
     std::fill(slots.begin(), slots.end(), Slot{});
     entries.clear();
     unindexed.clear();
     nextOrder = 0;
-    PileChanged();
-}
-
-void CellIndex::Sync(const Pile& pile) {
-    size_t next = 0;
-    bool same = true;
-    for (const auto& placed : pile) {
-        if (!placed->alive) {
-            continue;
-        }
-        if (next >= entries.size() || entries[next].block != placed.get() ||
-            entries[next].column != placed->column || entries[next].row != placed->row) {
-            same = false;
-            break;
-        }
-        ++next;
-    }
-    if (same && next == entries.size()) {
-        return;
-    }
-    Clear();
-    for (const auto& placed : pile) {
-        if (placed->alive) {
-            Append(*placed);
-        }
-    }
 }
 
 void CellIndex::Append(Block& block) {
@@ -136,7 +108,6 @@ void CellIndex::Place(Block& block, uint32_t order) {
     } else {
         entries.insert(at, Entry{&block, block.column, block.row, order});
     }
-    PileChanged();
 }
 
 uint32_t CellIndex::Lift(const Block& block) {
@@ -144,7 +115,6 @@ uint32_t CellIndex::Lift(const Block& block) {
                                  [&block](const Entry& entry) { return entry.block == &block; });
     const uint32_t order = at != entries.end() ? at->order : nextOrder++;
     Leave(block);
-    PileChanged();
     return order;
 }
 

@@ -1,15 +1,12 @@
 // The placed blocks of one field by the cells they cover, so that the step finds what lies under or
-// beside a block without scanning the whole pile, and the load evaluation the pile's pressures
-// share until the pile changes.
+// beside a block without scanning the whole pile. The pile (play/pile.h) owns it and keeps it
+// current.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "blocks/block.h"
-
-using Pile = std::vector<std::unique_ptr<Block>>;
 
 // A block sharing field cells with another, as the index finds it.
 struct CellContact {
@@ -41,23 +38,12 @@ struct CellIndex {
     // Blocks with a solid cell outside the field, or meeting a full cell: tested cell by cell.
     std::vector<Slot> unindexed;
     uint32_t nextOrder = 0;
-    // Changes whenever a block enters, moves or leaves the index or a block is registered on
-    // another: a block whose supports were counted under the same version would count them again
-    // to the same result.
-    uint64_t pileVersion = 0;
-    // The load evaluation in use: loads computed under it stay valid until the resting relation, a
-    // support count, a position or a block's life changes, and then a new one starts.
-    uint64_t loadEvaluation = 0;
     // Room for the answers of FindContacts, kept between calls so that a pass allocates nothing.
     std::vector<CellContact> contacts;
 
     CellIndex();
 
     void Clear();
-    // Keeps the index as it is when it holds exactly the alive blocks of pile, in order and where
-    // they stand; otherwise builds it again from the pile. Called at the start of every step, so a
-    // pile changed from outside the step is seen.
-    void Sync(const Pile& pile);
     // A block that joined the end of the pile.
     void Append(Block& block);
     // Takes block out of its cells before it moves; Place puts it back where it then stands.
@@ -71,9 +57,6 @@ struct CellIndex {
     void FindContacts(const Block& block, std::vector<CellContact>& contacts) const;
     // True when block shares a field cell with an alive indexed block other than itself.
     bool OverlapsAny(const Block& block) const;
-
-    void PileChanged() { pileVersion = loadEvaluation = StartLoadEvaluation(); }
-    void LoadsChanged() { loadEvaluation = StartLoadEvaluation(); }
 
   private:
     Slot* CellSlots(int32_t column, int32_t row) {

@@ -1,5 +1,8 @@
-// The table of the four control sets.
+// The table of the four control sets, and a person's field reading its keys.
 #include "play/control_keys.h"
+
+#include "play/player_field.h"
+#include "shell/ground/game_assets.h"
 
 namespace {
 
@@ -13,4 +16,21 @@ const ControlKeys* ControlKeysOf(int32_t controlSet) {
         return nullptr;
     }
     return &controlKeys[controlSet - 1];
+}
+
+FieldControls HeldControls(const Uint8* keyState, int32_t controlSet) {
+    FieldControls held;
+    const ControlKeys* keys = ControlKeysOf(controlSet);
+    if (keyState == nullptr || keys == nullptr) {
+        return held;
+    }
+    held.leftHeld = keyState[keys->left] != 0;
+    held.rightHeld = keyState[keys->right] != 0;
+    return held;
+}
+
+void PlayerField::ReadControls() {
+    const FieldControls held = HeldControls(GameAssets::keyState, controlSet);
+    leftHeld = held.leftHeld;
+    rightHeld = held.rightHeld;
 }

@@ -1,5 +1,6 @@
 // How a field paints its quadrant: the two terrain layers with parallax, the break animation, the
-// score and the frame. Called by the field step at fixed points; nothing here clears the quadrant.
+// score and the frame. Called by the field step's presentation phase; nothing here clears the
+// quadrant.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
-// A field's sound effects, panned toward its side of the screen. The field step calls it only
-// while GameAssets::audioEnabled is true.
+// A field's sound effects, panned toward its side of the screen. The field step's presentation
+// phase calls it only while GameAssets::audioEnabled is true.
 #pragma once
 
 #include <SDL_mixer.h>

@@ -1,16 +1,12 @@
-// The rules of play: the player's keys, the falling block's moves and landing, spawning, the settle
-// passes that load, crack, break and drop the pile, the score and the view, and the points at which
-// the field draws itself and sounds. Time comes only as the step's argument.
+// The rules of play: the falling block's moves and landing, spawning, the settle passes that load,
+// crack, break and drop the pile, the score and the view. Time and keys come only as the step's
+// command; nothing here draws, sounds or reads the keyboard, and what the picture and the sounds
+// need is recorded on the field for its presentation (field_presentation.cpp).
 #include "play/field_step.h"
 
 #include <algorithm>
 
-#include "blocks/resting_relation.h"
-#include "play/control_keys.h"
-#include "play/field_drawing.h"
-#include "play/field_sound.h"
 #include "play/player_field.h"
-#include "shell/ground/game_assets.h"
 
 namespace {
 
@@ -49,18 +45,14 @@ bool OutsideColumns(const Block& block) {
 
 // Supports and contact cells of block one row below where it stands, found through the index;
 // registers block with every block it would sink into there, in pile order.
-void CountSupports(Block& block, CellIndex& index) {
-    std::vector<CellContact>& contacts = index.contacts;
+void CountSupports(Block& block, Pile& pile) {
     block.row += 1;
     block.supportCount = 0;
     block.contactCells = 0;
-    index.FindContacts(block, contacts);
-    for (const CellContact& contact : contacts) {
+    for (const CellContact& contact : pile.FindContacts(block)) {
         block.supportCount += 1;
         block.contactCells += contact.cells;
-        if (AddResting(*contact.block, &block)) {
-            index.PileChanged();
-        }
+        pile.RegisterResting(*contact.block, &block);
     }
     // Only grid rows on or below the floor can stand on it.
     for (int32_t y = std::max(0, fieldRows - block.row); y < block.height; ++y) {
@@ -76,42 +68,41 @@ void CountSupports(Block& block, CellIndex& index) {
 
 }  // namespace
 
-bool SettleBlock(Block& block, CellIndex& index, int32_t elapsedMs) {
+bool SettleBlock(Block& block, Pile& pile, int32_t elapsedMs) {
     if (!block.alive) {
         return false;
     }
     // Nothing in the pile changed since the last count: counting again would find the same.
-    if (block.supportsCountedAt != index.pileVersion) {
+    if (!pile.SupportsCounted(block)) {
         const int32_t supportsBefore = block.supportCount;
-        CountSupports(block, index);
+        CountSupports(block, pile);
         // Unsupported: sink one row at a time until a block or the floor carries it. The blocks
         // that rested on it find their own supports when their turn comes. Re-settling at each row
         // with 0 ms changes nothing the overload test below does not set again, so the drop is a
         // plain loop; the row bound only guards against a shape without solid cells, which the
         // floor cannot carry.
         if (block.supportCount == 0 && block.row <= fieldRows) {
-            const uint32_t order = index.Lift(block);
+            const uint32_t order = pile.Lift(block);
             while (block.supportCount == 0 && block.row <= fieldRows) {
                 block.restingBlocks.clear();
                 block.row += 1;
-                CountSupports(block, index);
+                CountSupports(block, pile);
             }
-            index.Place(block, order);
+            pile.Place(block, order);
         }
         if (block.supportCount != supportsBefore) {
-            index.LoadsChanged();
+            pile.SupportsChanged();
         }
-        block.supportsCountedAt = index.pileVersion;
+        pile.MarkSupportsCounted(block);
     }
-    if (PressureInEvaluation(block, index.loadEvaluation) > block.capacity) {
+    if (PressureInMemo(block, pile.loads) > block.capacity) {
         if (!block.overloaded) {
             block.overloadBegan = true;
         }
         block.overloaded = true;
         block.strength = static_cast<float>(block.strength - elapsedMs / strengthLossDivisor);
         if (block.strength <= 0.0f) {
-            block.alive = false;
-            index.Forget(block);
+            pile.Break(block);
             return true;
         }
     } else {
@@ -120,40 +111,39 @@ bool SettleBlock(Block& block, CellIndex& index, int32_t elapsedMs) {
     return false;
 }
 
-bool SettleBlock(Block& block, Pile& pile, int32_t elapsedMs) {
-    CellIndex index;
-    index.Sync(pile);
-    return SettleBlock(block, index, elapsedMs);
-}
-
-void PlayerField::ReadControls() {
-    leftHeld = false;
-    rightHeld = false;
-    const ControlKeys* keys = ControlKeysOf(controlSet);
-    if (GameAssets::keyState == nullptr || keys == nullptr) {
-        return;
+bool SettleBlock(Block& block, BlockList& blocks, int32_t elapsedMs) {
+    // The list becomes a pile for this one call and gets its blocks back after it.
+    Pile pile;
+    for (auto& placed : blocks) {
+        if (placed->alive) {
+            pile.Land(std::move(placed));
+        } else {
+            pile.placedBlocks.push_back(std::move(placed));
+        }
     }
-    leftHeld = GameAssets::keyState[keys->left] != 0;
-    rightHeld = GameAssets::keyState[keys->right] != 0;
+    const bool broke = SettleBlock(block, pile, elapsedMs);
+    blocks = std::move(pile.placedBlocks);
+    return broke;
 }
 
 void PlayerField::TrySideways(int32_t direction) {
     fallingBlock->column += direction;
-    if (cellIndex.OverlapsAny(*fallingBlock) || OutsideColumns(*fallingBlock)) {
+    if (pile.Overlaps(*fallingBlock) || OutsideColumns(*fallingBlock)) {
         fallingBlock->column -= direction;
         return;
     }
     moveDelay = sidewaysDelayMs;
 }
 
-bool PlayerField::Step(int32_t elapsedMs) {
+bool PlayerField::StepRules(int32_t elapsedMs) {
     bool landed = false;
     bool broke = false;
     bool cracked = false;
     stepLanded = false;
     stepCracked = false;
-    // A pile changed from outside the step (a test, a benchmark) is indexed again here.
-    cellIndex.Sync(placedBlocks);
+    stepWon = false;
+    stepElapsedMs = elapsedMs;
+    stepBroken.clear();
 
     if (moveDelay > 0) {
         moveDelay = std::max(moveDelay - elapsedMs, 0);
@@ -172,16 +162,14 @@ bool PlayerField::Step(int32_t elapsedMs) {
     if (fallTimer <= 0 && fallingBlock) {
         fallTimer += fallIntervalMs;
         fallingBlock->row += 1;
-        std::vector<CellContact>& contacts = cellIndex.contacts;
-        cellIndex.FindContacts(*fallingBlock, contacts);
+        const std::vector<CellContact>& contacts = pile.FindContacts(*fallingBlock);
         for (const CellContact& contact : contacts) {
-            AddResting(*contact.block, fallingBlock.get());
+            pile.RegisterResting(*contact.block, fallingBlock.get());
         }
         const bool blocked = !contacts.empty() || BelowFloor(*fallingBlock);
         if (blocked) {
             fallingBlock->row -= 1;
-            cellIndex.Append(*fallingBlock);
-            placedBlocks.push_back(std::move(fallingBlock));
+            pile.Land(std::move(fallingBlock));
             landed = true;
         }
     }
@@ -193,20 +181,13 @@ bool PlayerField::Step(int32_t elapsedMs) {
         if (fallingBlock) {
             viewColumn = fallingBlock->column - viewLeadColumns;
             viewRow = 0;
-            if (cellIndex.OverlapsAny(*fallingBlock)) {
+            if (pile.Overlaps(*fallingBlock)) {
                 wins += 1;
+                stepWon = true;
                 return false;
             }
         }
     }
-
-    while (!breakEffects.empty() && !breakEffects.back()->active) {
-        breakEffects.pop_back();
-    }
-
-    const QuadrantOrigin origin = QuadrantOriginOf(quadrant);
-    SDL_Rect quadrantRect{static_cast<Sint16>(origin.x), static_cast<Sint16>(origin.y), 400, 300};
-    SDL_SetClipRect(GameAssets::screen, &quadrantRect);
 
     score = PileScore();
     if (fallingBlock) {
@@ -214,25 +195,17 @@ bool PlayerField::Step(int32_t elapsedMs) {
         viewRow = std::min(std::max(viewRow, fallingBlock->row - viewLeadRows), maxViewRow);
     }
 
-    DrawTerrain(*this, origin.x, origin.y);
-    const QuadrantOrigin fieldOrigin = FieldPixelOrigin(*this);
-    if (fallingBlock) {
-        fallingBlock->Draw(GameAssets::screen, fieldOrigin.x, fieldOrigin.y);
-    }
-
-    // Settle passes: the first with the frame's time and break effects, then with 0 ms until no
-    // block breaks, so that what a broken block carried drops within this step.
-    const auto settlePass = [this, &broke](int32_t passMs, bool withEffects) {
-        cellIndex.LoadsChanged();
-        for (const auto& placed : placedBlocks) {
+    // Settle passes: the first with the frame's time (its breaks get break animations), then with
+    // 0 ms until no block breaks, so that what a broken block carried drops within this step.
+    const auto settlePass = [this, &broke](int32_t passMs, bool firstPass) {
+        for (const auto& placed : pile.placedBlocks) {
             if (!placed->alive) {
                 continue;
             }
             spawnRow = std::max(std::min(spawnRow, placed->row - spawnClearanceRows), 0);
-            if (SettleBlock(*placed, cellIndex, passMs)) {
-                if (withEffects) {
-                    breakEffects.push_back(std::make_unique<BreakEffect>());
-                    breakEffects.back()->Start(*placed);
+            if (SettleBlock(*placed, pile, passMs)) {
+                if (firstPass) {
+                    stepBroken.push_back(placed.get());
                 }
                 broke = true;
             }
@@ -243,30 +216,18 @@ bool PlayerField::Step(int32_t elapsedMs) {
         landed = true;
     }
     stepLanded = landed;
-    if (GameAssets::audioEnabled && landed) {
-        PlayFieldSound(GameAssets::hitSound, origin.x);
-    }
     while (broke) {
         broke = false;
         settlePass(0, false);
         score = PileScore();
     }
 
-    for (const auto& placed : placedBlocks) {
-        placed->Draw(GameAssets::screen, fieldOrigin.x, fieldOrigin.y);
+    for (const auto& placed : pile.placedBlocks) {
         if (placed->TakeOverloadBegan()) {
             cracked = true;
         }
     }
-    for (const auto& effect : breakEffects) {
-        effect->Tick(elapsedMs);
-        effect->Draw(GameAssets::screen, fieldOrigin.x, fieldOrigin.y);
-    }
-    DrawScoreAndFrame(*this, origin.x, origin.y);
     RemoveBrokenBlocks();
     stepCracked = cracked;
-    if (GameAssets::audioEnabled && cracked) {
-        PlayFieldSound(GameAssets::breakingSound, origin.x);
-    }
     return true;
 }

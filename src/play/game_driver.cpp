@@ -1,9 +1,9 @@
-// One game of a match: resets the fields, plays the theme, steps and shows every field once per
-// frame until a field wins or the players abort, then shows the end screen until a key is pressed.
+// One game of a match: resets the fields, plays the theme, runs the rules of every field on a
+// command per frame and shows them, until a field wins or the players abort, then shows the end
+// screen until a key is pressed.
 #include "play/game_driver.h"
 
 #include "platform/clock.h"
-#include "play/advance_fields.h"
 #include "play/gamepad_controls.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
@@ -18,31 +18,25 @@ void SetClip(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 // The frame loop. Returns the index of the winning field, or -1 when the game was aborted.
-int32_t PlayFrames() {
+int32_t PlayFrames(const GameHooks& hooks) {
     bool ended = false;
     int32_t winner = -1;
-    GameAssets::framePrev = timeGetTime();
     while (!ended) {
-        // A close request ends the game like Escape, after this frame is stepped and shown.
-        if (ReadFrameInput(PressControlKeys)) {
-            ended = true;
+        FrameCommand command = ReadFrameCommand();
+        if (hooks.steer) {
+            hooks.steer(command);
         }
-        // A clock that reads earlier than the previous frame steps the fields with 0 ms.
-        if (static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev) < 0) {
-            GameAssets::framePrev = GameAssets::frameNow;
+        // An abort ends the game after this frame is stepped and shown.
+        ended = command.aborted;
+        const int32_t won = AdvanceFieldRules(GameAssets::players, command);
+        if (hooks.observe) {
+            hooks.observe(command, GameAssets::players);
         }
-        if (GameAssets::keyState[SDLK_ESCAPE]) {
-            ended = true;
-        }
-        const auto elapsedMs = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
-        const int32_t won = AdvanceFields(GameAssets::players, elapsedMs);
         if (won != -1) {
             ended = true;
             winner = won;
         }
-        SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
-        SetClip(0, 0, 800, 600);
-        GameAssets::framePrev = GameAssets::frameNow;
+        ShowFrame();
     }
     return winner;
 }
@@ -78,7 +72,7 @@ void ShowEndScreen(int32_t winner) {
 
 }  // namespace
 
-bool PlayGame(ThemeIndex theme) {
+void StartGame(ThemeIndex theme) {
     for (auto& field : GameAssets::players) {
         field->ResetForGame();
         field->terrainP1 = GameAssets::terrainP1[theme];
@@ -87,7 +81,29 @@ bool PlayGame(ThemeIndex theme) {
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::themeMusic[theme], -1);
     }
-    const int32_t winner = PlayFrames();
+    GameAssets::framePrev = timeGetTime();
+}
+
+FrameCommand ReadFrameCommand() {
+    const bool closeRequested = ReadFrameInput(PressControlKeys);
+    // A clock that reads earlier than the previous frame steps the fields with 0 ms.
+    if (static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev) < 0) {
+        GameAssets::framePrev = GameAssets::frameNow;
+    }
+    const auto elapsedMs = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
+    FrameCommand command = CommandFromKeys(GameAssets::players, elapsedMs);
+    command.aborted = closeRequested || GameAssets::keyState[SDLK_ESCAPE] != 0;
+    return command;
+}
+
+void ShowFrame() {
+    PresentFields(GameAssets::players);
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    SetClip(0, 0, 800, 600);
+    GameAssets::framePrev = GameAssets::frameNow;
+}
+
+bool EndGame(int32_t winner) {
     if (GameAssets::audioEnabled) {
         Mix_FadeOutChannel(-1, 0);
         Mix_FadeOutMusic(0);
@@ -97,4 +113,9 @@ bool PlayGame(ThemeIndex theme) {
     }
     ShowEndScreen(winner);
     return false;
+}
+
+bool PlayGame(ThemeIndex theme, const GameHooks& hooks) {
+    StartGame(theme);
+    return EndGame(PlayFrames(hooks));
 }

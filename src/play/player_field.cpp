@@ -3,8 +3,6 @@
 // placement and timing.
 #include "play/player_field.h"
 
-#include <algorithm>
-
 #include "shell/ground/game_assets.h"
 
 std::vector<std::unique_ptr<PlayerField>> GameAssets::players;
@@ -50,10 +48,9 @@ PlayerField::PlayerField(int32_t quadrant, int32_t controlSet)
 
 void PlayerField::ResetForGame() {
     fallingBlock.reset();
-    placedBlocks.clear();
-    brokenBlocks.clear();
+    stepBroken.clear();
+    pile.Clear();
     breakEffects.clear();
-    cellIndex.Clear();
     spawnRow = fieldRows - 12;
     moveDelay = 0;
     fallTimer = fallIntervalMs;
@@ -68,7 +65,7 @@ void PlayerField::ResetForMatch() {
 
 int32_t PlayerField::PileScore() const {
     int32_t sum = 0;
-    for (const auto& block : placedBlocks) {
+    for (const auto& block : pile.placedBlocks) {
         if (block->alive) {
             sum += 10 + 10 * (fieldRows - block->row);
         }
@@ -77,9 +74,11 @@ int32_t PlayerField::PileScore() const {
 }
 
 void PlayerField::RemoveBrokenBlocks() {
-    // Broken blocks move to brokenBlocks: resting lists of the pile may still name them.
-    auto firstBroken = std::stable_partition(placedBlocks.begin(), placedBlocks.end(),
-                                             [](const auto& block) { return block->alive; });
-    std::move(firstBroken, placedBlocks.end(), std::back_inserter(brokenBlocks));
-    placedBlocks.erase(firstBroken, placedBlocks.end());
+    // Broken blocks move to the pile's broken list: resting lists of the pile may still name them.
+    pile.RemoveBroken();
+}
+
+void PlayerField::ApplyControls(const FieldControls& controls) {
+    leftHeld = controls.leftHeld;
+    rightHeld = controls.rightHeld;
 }

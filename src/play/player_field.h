@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "blocks/block.h"
-#include "play/cell_index.h"
+#include "play/frame_command.h"
+#include "play/pile.h"
 
 constexpr int32_t fallIntervalMs = 200;
 constexpr int32_t breakEffectMs = 1500;
@@ -34,7 +35,9 @@ struct BreakEffect {
 };
 
 struct PlayerField {
-    std::vector<std::unique_ptr<Block>> placedBlocks;
+    // The placed blocks (pile.placedBlocks), the broken ones kept until the next reset and their
+    // index; changed only through the pile's own operations.
+    Pile pile;
     std::unique_ptr<Block> fallingBlock;
     int32_t score = 0;
     int32_t totalScore = 0;
@@ -45,21 +48,25 @@ struct PlayerField {
     int32_t spawnRow = 0;
     int32_t quadrant = 1;
     int32_t controlSet = 1;
+    // The keys the rules read: a frame's command sets them (ApplyControls), a person's keyboard
+    // through ReadControls.
     bool leftHeld = false;
     bool rightHeld = false;
     int32_t moveDelay = 0;
     SDL_Surface* terrainP1 = nullptr;
     SDL_Surface* terrainP2 = nullptr;
     std::vector<std::unique_ptr<BreakEffect>> breakEffects;
-    // Blocks that broke and left placedBlocks: other blocks' resting lists may still name them, so
-    // they live until the next reset.
-    std::vector<std::unique_ptr<Block>> brokenBlocks;
-    // The landed and cracked flags of the latest step: they decide whether the hit and the breaking
-    // sound play, and stay readable when audio is off. A step that ends the game clears both.
+    // What the latest rules step left for its presentation. The landed and cracked flags decide
+    // whether the hit and the breaking sound play, and stay readable when audio is off; a step
+    // that ends the game clears both and sets stepWon, and then shows nothing.
     bool stepLanded = false;
     bool stepCracked = false;
-    // The alive placed blocks by the cells they cover; the step keeps it current.
-    CellIndex cellIndex;
+    bool stepWon = false;
+    // The step's elapsed time, by which the break animations run on.
+    int32_t stepElapsedMs = 0;
+    // The blocks that broke in the step's first settle pass, in pile order: each starts a break
+    // animation where it stood. They stay allocated (pile.brokenBlocks) until the next reset.
+    std::vector<const Block*> stepBroken;
 
     PlayerField(int32_t quadrant, int32_t controlSet);
 
@@ -67,8 +74,22 @@ struct PlayerField {
     void ResetForMatch();
     int32_t PileScore() const;
     void RemoveBrokenBlocks();
+    // Sets the held keys from GameAssets::keyState for the field's control set: a person's field.
     void ReadControls();
+    void ApplyControls(const FieldControls& controls);
+    // The rules phase and then the presentation phase; false when this field won the game.
     bool Step(int32_t elapsedMs);
+    // The rules of one frame: moves, lands, spawns, settles, breaks and scores, and records what
+    // the picture and the sounds need. Never draws, sounds or reads anything of GameAssets but the
+    // block catalogue. False when this field won the game (wins has been counted).
+    bool StepRules(int32_t elapsedMs);
+    // Shows the latest rules step: starts, runs on and draws the break animations, draws the
+    // quadrant and plays the hit and breaking sounds (while audio is on); nothing after a winning
+    // step. Leaves the screen's clip rectangle on the quadrant.
+    void Present();
+    // The break animations' part of Present, without drawing: drops the finished ones at the end
+    // of the list, starts one for each block of stepBroken and runs all on by stepElapsedMs.
+    void AdvanceBreakEffects();
     // Moves the falling block one column (-1 left, +1 right) unless a placed block or the field's
     // edge is in the way; a move arms moveDelay.
     void TrySideways(int32_t direction);

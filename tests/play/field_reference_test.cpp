@@ -1,8 +1,9 @@
-// The field step against a plain model of the rules stepped side by side: every block scanned for
-// every test, the load sums as plain recursion, nothing indexed or kept between calls. Random keys
-// and frame times from 1 to 60 ms on the real block set, on the real set with a seventieth of its
-// capacities (many breaks) and on hooked shapes that interlock; after every step every block, the
-// resting lists, the score, the view and the timers must agree, floats bit for bit.
+// The field step's rules phase against a plain model of the rules stepped side by side: every block
+// scanned for every test, the load sums as plain recursion, nothing indexed or kept between calls.
+// Random keys and frame times from 1 to 60 ms on the real block set (keys seldom held, so the pile
+// grows tall), on the real set with a seventieth of its capacities (many breaks) and on hooked
+// shapes that interlock; after every step every block, the resting lists, the score, the view, the
+// timers and the break animations must agree, floats bit for bit, and every set must break blocks.
 // VORLITH_REFERENCE_STEPS sets the steps per block set (the benchmark run asks for many more).
 #include <gtest/gtest.h>
 
@@ -428,10 +429,10 @@ struct SideBySide {
             ASSERT_EQ(field.breakEffects[i]->remainingMs, plain.effects[i].remainingMs);
             ASSERT_EQ(field.breakEffects[i]->active, plain.effects[i].active);
         }
-        ASSERT_EQ(field.placedBlocks.size(), plain.placed.size());
+        ASSERT_EQ(field.pile.placedBlocks.size(), plain.placed.size());
         for (size_t i = 0; i < plain.placed.size(); ++i) {
             SCOPED_TRACE("placed block " + std::to_string(i));
-            const Block& real = *field.placedBlocks[i];
+            const Block& real = *field.pile.placedBlocks[i];
             const PlainBlock& model = *plain.placed[i];
             ASSERT_EQ(SerialOf(&real), model.serial);
             ASSERT_EQ(real.alive, model.alive);
@@ -456,9 +457,13 @@ struct SideBySide {
         field.rightHeld = right;
         plain.leftHeld = left;
         plain.rightHeld = right;
-        const size_t brokenBefore = field.brokenBlocks.size();
+        const size_t brokenBefore = field.pile.brokenBlocks.size();
         srand(seed);
-        const bool goesOn = field.Step(elapsedMs);
+        // The rules alone, and the break animations they start, which the model keeps too.
+        const bool goesOn = field.StepRules(elapsedMs);
+        if (goesOn) {
+            field.AdvanceBreakEffects();
+        }
         srand(seed);
         const bool plainGoesOn = plain.Step(elapsedMs);
         ASSERT_EQ(goesOn, plainGoesOn);
@@ -466,8 +471,8 @@ struct SideBySide {
             lastFalling = field.fallingBlock.get();
             serials[lastFalling] = static_cast<int32_t>(serials.size()) + 1;
         }
-        breaks += static_cast<int32_t>(field.brokenBlocks.size() - brokenBefore);
-        largestPile = std::max(largestPile, field.placedBlocks.size());
+        breaks += static_cast<int32_t>(field.pile.brokenBlocks.size() - brokenBefore);
+        largestPile = std::max(largestPile, field.pile.placedBlocks.size());
         if (!goesOn) {
             ASSERT_EQ(field.wins, plain.wins);
             ++games;
@@ -483,12 +488,16 @@ int32_t StepsPerSet() {
     return steps != nullptr && std::atoi(steps) > 0 ? std::atoi(steps) : 8000;
 }
 
-// Random keys that stay held for a while, as players hold them, and frames of 1 to 60 ms.
-void RunSideBySide(unsigned seed, int32_t steps) {
-    SDL_Surface* realScreen = GameAssets::screen;
-    // A one-pixel screen and quadrant 4: the clip rectangle is empty and drawing returns at once.
-    SDL_Surface* blind = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0, 0, 0, 0);
-    GameAssets::screen = blind;
+// What a side-by-side run went through.
+struct RunCounts {
+    int32_t games = 0;
+    int32_t breaks = 0;
+};
+
+// Random keys that stay held for a while, as players hold them, and frames of 1 to 60 ms. A
+// player who holds a key only one time in keysOneIn lets most blocks fall where they enter, and
+// the pile grows tall.
+RunCounts RunSideBySide(unsigned seed, int32_t steps, unsigned keysOneIn = 1) {
     std::mt19937 random(seed);
     auto sides = std::make_unique<SideBySide>();
     sides->Reset();
@@ -496,17 +505,16 @@ void RunSideBySide(unsigned seed, int32_t steps) {
     bool right = false;
     for (int32_t i = 0; i < steps && !testing::Test::HasFatalFailure(); ++i) {
         if (random() % 8 == 0) {
-            const unsigned keys = random() % 6;
+            const unsigned keys = random() % (6 * keysOneIn);
             left = keys == 1 || keys == 3;
             right = keys == 2 || keys == 3;
         }
         const int32_t elapsedMs = 1 + static_cast<int32_t>(random() % 60);
         sides->Step(left, right, elapsedMs, static_cast<unsigned>(random()));
     }
-    GameAssets::screen = realScreen;
-    SDL_FreeSurface(blind);
     std::printf("%d steps: %d games won, %d blocks broke, largest pile %zu blocks\n", steps,
                 sides->games, sides->breaks, sides->largestPile);
+    return {sides->games, sides->breaks};
 }
 
 BlockCatalogue RealBlockSet(float capacityDivisor) {
@@ -541,13 +549,13 @@ TEST(FieldAgainstPlainModel, RealBlockSet) {
     OpenTestScreen();
     InstalledSet set(RealBlockSet(1.0f));
     ASSERT_GT(GameAssets::blockCatalogue.size(), 10u);
-    RunSideBySide(101, StepsPerSet());
+    EXPECT_GT(RunSideBySide(101, StepsPerSet(), 10).breaks, 0);
 }
 
 TEST(FieldAgainstPlainModel, RealBlockSetWithASeventiethOfTheCapacity) {
     OpenTestScreen();
     InstalledSet set(RealBlockSet(70.0f));
-    RunSideBySide(202, StepsPerSet());
+    EXPECT_GT(RunSideBySide(202, StepsPerSet()).breaks, 0);
 }
 
 TEST(FieldAgainstPlainModel, HookedShapesThatInterlock) {
@@ -566,7 +574,7 @@ TEST(FieldAgainstPlainModel, HookedShapesThatInterlock) {
         weight += 0.75f;
     }
     InstalledSet set(std::move(hooks));
-    RunSideBySide(303, StepsPerSet());
+    EXPECT_GT(RunSideBySide(303, StepsPerSet()).breaks, 0);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ void ExpectFieldInvariants(const PlayerField& field, bool withRelation) {
     ASSERT_GE(field.spawnRow, 0);
     ASSERT_LE(field.spawnRow, 68);
     ASSERT_GE(field.moveDelay, 0);
-    for (const auto& block : field.placedBlocks) {
+    for (const auto& block : field.pile.placedBlocks) {
         ASSERT_TRUE(block->alive);
         ASSERT_GT(block->strength, 0.0f);
         for (const Block* above : withRelation ? block->restingBlocks : std::vector<Block*>{}) {
@@ -84,8 +84,8 @@ TEST(FieldSoak, RandomPlayKeepsTheFieldSound) {
             FAIL() << "after step " << step;
         }
     }
-    EXPECT_GT(field.wins, 0) << field.placedBlocks.size() << " blocks, spawn row " << field.spawnRow
-                             << ", breaks " << breaks;
+    EXPECT_GT(field.wins, 0) << field.pile.placedBlocks.size() << " blocks, spawn row "
+                             << field.spawnRow << ", breaks " << breaks;
     EXPECT_GT(breaks, 0);
 }
 

@@ -138,8 +138,8 @@ TEST_F(FieldStepTest, LandingOnTwoBlocksRegistersWithBothAndSpawnsBeforeCounting
     field.Step(200);
     EXPECT_TRUE(field.stepLanded);
     EXPECT_EQ(falling->row, 78);
-    ASSERT_EQ(field.placedBlocks.size(), 3u);
-    EXPECT_EQ(field.placedBlocks.back().get(), falling);
+    ASSERT_EQ(field.pile.placedBlocks.size(), 3u);
+    EXPECT_EQ(field.pile.placedBlocks.back().get(), falling);
     EXPECT_EQ(left->restingBlocks, std::vector<Block*>{falling});
     EXPECT_EQ(right->restingBlocks, std::vector<Block*>{falling});
     // The new block entered above row 67, not above the landed block's 78 - 12.
@@ -152,7 +152,7 @@ TEST_F(FieldStepTest, LandingOnTheFloorRegistersNowhere) {
     falling->row = 79;
     field.Step(200);
     EXPECT_TRUE(field.stepLanded);
-    ASSERT_EQ(field.placedBlocks.size(), 1u);
+    ASSERT_EQ(field.pile.placedBlocks.size(), 1u);
     EXPECT_EQ(falling->row, 79);
     EXPECT_EQ(falling->supportCount, 2);
     EXPECT_EQ(falling->contactCells, 2);
@@ -222,8 +222,8 @@ TEST_F(CascadeTest, BrokenSupportDropsWhatItCarriedInTheSameStep) {
     field.Step(10);
     EXPECT_FALSE(cell->alive);
     EXPECT_TRUE(field.stepLanded);
-    ASSERT_EQ(field.placedBlocks.size(), 2u);
-    EXPECT_EQ(field.brokenBlocks.size(), 1u);
+    ASSERT_EQ(field.pile.placedBlocks.size(), 2u);
+    EXPECT_EQ(field.pile.brokenBlocks.size(), 1u);
     EXPECT_EQ(bar->row, 78);
     EXPECT_EQ(bar->supportCount, 1);
     EXPECT_EQ(bar->contactCells, 4);
@@ -304,8 +304,8 @@ TEST_P(BreakTimingTest, BreaksWhenTheOverloadedTimeReachesTenTimesTheStrength) {
     field.Step(c.frameMs);
     EXPECT_FALSE(base->alive);
     EXPECT_TRUE(field.stepLanded);
-    EXPECT_EQ(field.placedBlocks.size(), 1u);
-    EXPECT_EQ(field.placedBlocks[0]->row, 79);  // the load dropped onto the floor
+    EXPECT_EQ(field.pile.placedBlocks.size(), 1u);
+    EXPECT_EQ(field.pile.placedBlocks[0]->row, 79);  // the load dropped onto the floor
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, BreakTimingTest,
@@ -327,7 +327,7 @@ TEST_F(FieldStepTest, SeveralBreaksMakeOneHitAndOneEffectEach) {
     EXPECT_TRUE(field.stepLanded);
     EXPECT_FALSE(field.stepCracked);
     EXPECT_EQ(field.breakEffects.size(), 3u);
-    EXPECT_EQ(field.placedBlocks.size(), 3u);
+    EXPECT_EQ(field.pile.placedBlocks.size(), 3u);
 }
 
 TEST_F(FieldStepTest, NoFallingBlockSkipsKeysAndFallForTheFirstStep) {
@@ -386,7 +386,7 @@ TEST_F(TallWinTest, BlockTallerThanTwelveRowsWinsAsItLandsWithoutScoring) {
         ASSERT_LT(++steps, 20);
     }
     EXPECT_EQ(field.wins, 1);
-    EXPECT_EQ(field.placedBlocks.size(), 1u);
+    EXPECT_EQ(field.pile.placedBlocks.size(), 1u);
     EXPECT_EQ(field.score, 0);
 }
 

@@ -160,4 +160,30 @@ TEST_F(GameDriverTest, AGamepadButtonLeavesTheEndScreen) {
     EXPECT_FALSE(PlayGame(0));
 }
 
+// A steering hook replaces the keys' command (player 2 holds left, the game ends in the third
+// frame); the observing hook sees every frame's command after its rules ran.
+TEST_F(GameDriverTest, HooksSteerEveryFrameAndSeeItAfterTheRules) {
+    UsePrototype({"##"});
+    clockReadings = {1000, 1016, 1032, 1048};
+    int32_t frames = 0;
+    std::vector<int32_t> seenElapsed;
+    std::vector<int32_t> seenColumns;
+    GameHooks hooks;
+    hooks.steer = [&frames](FrameCommand& command) {
+        ++frames;
+        command.controls[1].leftHeld = true;
+        command.aborted = frames == 3;
+    };
+    hooks.observe = [&](const FrameCommand& command, const PlayerFields& fields) {
+        EXPECT_TRUE(fields[1]->leftHeld);
+        seenElapsed.push_back(command.elapsedMs);
+        seenColumns.push_back(fields[1]->fallingBlock->column);
+    };
+    EXPECT_TRUE(PlayGame(0, hooks));
+    EXPECT_EQ(seenElapsed, (std::vector<int32_t>{16, 16, 16}));
+    // The first frame spawns the block; it then moves left once every 50 ms at most.
+    EXPECT_EQ(seenColumns, (std::vector<int32_t>{29, 28, 28}));
+    EXPECT_EQ(GameAssets::players[0]->fallingBlock->column, 29);
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ TEST(PlayerField, ResetForGameKeepsTheMatchAndResetForMatchClearsIt) {
     auto shape = MakeShape({"#"});
     PlaceBlock(field, *shape, 4, 70);
     field.fallingBlock = MakeShape({"#"});
-    field.brokenBlocks.push_back(MakeShape({"#"}));
+    field.pile.brokenBlocks.push_back(MakeShape({"#"}));
     field.breakEffects.push_back(std::make_unique<BreakEffect>());
     field.score = 99;
     field.totalScore = 500;
@@ -27,8 +27,8 @@ TEST(PlayerField, ResetForGameKeepsTheMatchAndResetForMatchClearsIt) {
     field.viewColumn = 7;
 
     field.ResetForGame();
-    EXPECT_TRUE(field.placedBlocks.empty());
-    EXPECT_TRUE(field.brokenBlocks.empty());
+    EXPECT_TRUE(field.pile.placedBlocks.empty());
+    EXPECT_TRUE(field.pile.brokenBlocks.empty());
     EXPECT_TRUE(field.breakEffects.empty());
     EXPECT_EQ(field.fallingBlock, nullptr);
     EXPECT_EQ(field.score, 0);
@@ -68,13 +68,13 @@ TEST(PlayerField, RemoveBrokenBlocksKeepsTheOrderAndTheBrokenOnesAllocated) {
     blocks[1]->alive = false;
     blocks[3]->alive = false;
     field.RemoveBrokenBlocks();
-    ASSERT_EQ(field.placedBlocks.size(), 3u);
-    EXPECT_EQ(field.placedBlocks[0].get(), blocks[0]);
-    EXPECT_EQ(field.placedBlocks[1].get(), blocks[2]);
-    EXPECT_EQ(field.placedBlocks[2].get(), blocks[4]);
-    ASSERT_EQ(field.brokenBlocks.size(), 2u);
-    EXPECT_EQ(field.brokenBlocks[0].get(), blocks[1]);
-    EXPECT_EQ(field.brokenBlocks[1].get(), blocks[3]);
+    ASSERT_EQ(field.pile.placedBlocks.size(), 3u);
+    EXPECT_EQ(field.pile.placedBlocks[0].get(), blocks[0]);
+    EXPECT_EQ(field.pile.placedBlocks[1].get(), blocks[2]);
+    EXPECT_EQ(field.pile.placedBlocks[2].get(), blocks[4]);
+    ASSERT_EQ(field.pile.brokenBlocks.size(), 2u);
+    EXPECT_EQ(field.pile.brokenBlocks[0].get(), blocks[1]);
+    EXPECT_EQ(field.pile.brokenBlocks[1].get(), blocks[3]);
 }
 
 TEST(QuadrantOrigin, OfEachQuadrant) {

@@ -38,7 +38,7 @@ TEST_P(BotChoice, PicksTheLowestPlaceNearestTheBlock) {
     PlayerField field(1, 1);
     field.fallingBlock = Bar(2, 29, 10);
     if (c.pileWidth > 0) {
-        field.placedBlocks.push_back(Bar(c.pileWidth, c.pileColumn, fieldRows - 1));
+        field.pile.Land(Bar(c.pileWidth, c.pileColumn, fieldRows - 1));
     }
     EXPECT_EQ(ChooseTargetColumn(MakeCentredBot(c.bandWidth), field), c.expectedColumn);
 }
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Piles, BotChoice,
 
 TEST(BotKeys, HoldsTheKeyOfItsOwnControlSetTowardsTheTarget) {
     PlayerField field(2, 2);
-    field.placedBlocks.push_back(Bar(2, 29, fieldRows - 1));
+    field.pile.Land(Bar(2, 29, fieldRows - 1));
     field.fallingBlock = Bar(2, 29, 10);
     SimBot bot = MakeCentredBot(60);
     SimKeyboard keyboard;
@@ -87,7 +87,7 @@ TEST(BotKeys, ChoosesAgainOnlyWhenANewBlockHasEntered) {
     EXPECT_EQ(keyboard.keys[SDLK_RIGHT], 1);
 
     // It landed there and a new block entered: the bot chooses again around the new pile.
-    field.placedBlocks.push_back(Bar(2, 25, fieldRows - 1));
+    field.pile.Land(Bar(2, 25, fieldRows - 1));
     field.fallingBlock = Bar(2, 25, 10);
     SteerBot(bot, field, keyboard);
     EXPECT_EQ(bot.targetColumn, 23);

@@ -60,8 +60,7 @@ Block* PlaceBlock(PlayerField& field, const Block& shape, int32_t column, int32_
     block->CopyShapeFrom(shape);
     block->column = column;
     block->row = row;
-    field.placedBlocks.push_back(std::move(block));
-    return field.placedBlocks.back().get();
+    return &field.pile.Land(std::move(block));
 }
 
 FakeKeys::FakeKeys() {

@@ -16,7 +16,7 @@ namespace {
 std::array<int32_t, fieldColumns> PileTops(const PlayerField& field) {
     std::array<int32_t, fieldColumns> tops;
     tops.fill(fieldRows);
-    for (const auto& block : field.placedBlocks) {
+    for (const auto& block : field.pile.placedBlocks) {
         if (!block->alive) {
             continue;
         }
@@ -33,7 +33,7 @@ std::array<int32_t, fieldColumns> PileTops(const PlayerField& field) {
 }
 
 int32_t BlocksTaken(const PlayerField& field) {
-    return static_cast<int32_t>(field.placedBlocks.size() + field.brokenBlocks.size());
+    return static_cast<int32_t>(field.pile.placedBlocks.size() + field.pile.brokenBlocks.size());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void Fold(uint32_t& digest, const T& value) {
 
 uint32_t PileDigest(const PlayerField& field) {
     uint32_t digest = 2166136261u;
-    for (const auto& block : field.placedBlocks) {
+    for (const auto& block : field.pile.placedBlocks) {
         Fold(digest, block->column);
         Fold(digest, block->row);
         Fold(digest, block->width);
@@ -38,8 +38,8 @@ uint32_t PileDigest(const PlayerField& field) {
 
 SimFieldResult ResultOf(const PlayerField& field) {
     SimFieldResult result;
-    result.broken = static_cast<int32_t>(field.brokenBlocks.size());
-    result.landed = static_cast<int32_t>(field.placedBlocks.size()) + result.broken;
+    result.broken = static_cast<int32_t>(field.pile.brokenBlocks.size());
+    result.landed = static_cast<int32_t>(field.pile.placedBlocks.size()) + result.broken;
     result.score = field.score;
     result.pileDigest = PileDigest(field);
     return result;
@@ -63,8 +63,7 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
     GameAssets::framePrev = 0;
     const ThemeIndex theme = SimTheme(options);
     for (int32_t player = 1; player <= options.players; ++player) {
-        const int32_t quadrant = options.drawing ? player : 4;
-        auto field = std::make_unique<PlayerField>(quadrant, player);
+        auto field = std::make_unique<PlayerField>(player, player);
         field->ResetForMatch();
         field->ResetForGame();
         field->terrainP1 = GameAssets::terrainP1[theme];
@@ -81,21 +80,25 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
     for (size_t j = 0; j < game.fields.size(); ++j) {
         SteerBot(game.bots[j], *game.fields[j], game.keyboard);
     }
-    const auto timedStep = [&game](PlayerField& field, int32_t stepMs) {
+    const auto timedRules = [&game](PlayerField& field, int32_t stepMs) {
         const auto before = std::chrono::steady_clock::now();
-        const bool goesOn = field.Step(stepMs);
+        const bool goesOn = field.StepRules(stepMs);
         const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - before);
         game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
         return goesOn;
     };
-    const int32_t winner = AdvanceFields(game.fields, elapsedMs, timedStep);
+    const FrameCommand command = CommandFromKeys(game.fields, elapsedMs);
+    const int32_t winner = AdvanceFieldRules(game.fields, command, timedRules);
     if (winner != -1) {
         game.ended = true;
         game.result.winner = winner;
     }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
-    SDL_SetClipRect(GameAssets::screen, nullptr);
+    if (game.options.drawing) {
+        PresentFields(game.fields);
+        SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+        SDL_SetClipRect(GameAssets::screen, nullptr);
+    }
     GameAssets::framePrev = GameAssets::frameNow;
     game.result.gameMs += elapsedMs;
 }

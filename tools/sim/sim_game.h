@@ -1,6 +1,7 @@
 // Plays whole games with bots steering every field: headless, where each frame accounts for a
-// fixed 16 ms, or watched at real speed. The fields are advanced by the game driver's own
-// AdvanceFields (controls, then the step, field by field), then the whole screen is updated once.
+// fixed 16 ms, or watched at real speed. The bots' keys make each frame's command as a person's
+// keys do; the fields' rules run through the game driver's own AdvanceFieldRules, then (unless
+// blind) every field shows itself and the whole screen is updated once.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,7 @@ struct SimOptions {
     int32_t maxMinutes = 30;
     // Columns of each bot's building band, centred where blocks enter.
     int32_t botBandColumns = 10;
-    // False puts every field in quadrant 4 of a one-pixel screen (set up by the caller), so that
-    // nothing is painted and a game costs its rules alone.
+    // False runs the rules alone: nothing is drawn, and a game costs its rules alone.
     bool drawing = true;
 };
 
@@ -36,7 +36,7 @@ struct SimGameResult {
     int32_t gameMs = 0;
     int32_t winner = -1;  // index of the winning field; -1 when the game ran out of time
     std::vector<SimFieldResult> fields;
-    int64_t maxStepMicros = 0;  // wall-clock cost of the dearest single step
+    int64_t maxStepMicros = 0;  // wall-clock cost of the dearest single rules step
 };
 
 // A game under way. GameAssets::keyState points into its keyboard while it runs, so it stays where
@@ -62,8 +62,9 @@ void StartSimGame(SimGame& game, const SimOptions& options);
 // The theme a game with these options is played in.
 ThemeIndex SimTheme(const SimOptions& options);
 
-// One frame of elapsedMs (16 ms headless, the measured time when watched): every bot steers,
-// every field reads its keys and steps, the screen is shown.
+// One frame of elapsedMs (16 ms headless, the measured time when watched): every bot steers, the
+// frame's command is read from the bots' keys, every field's rules run (each timed), and the
+// fields and the screen are shown unless the game is blind.
 void PlaySimFrame(SimGame& game, int32_t elapsedMs = simFrameMs);
 
 // Plays a whole game until a field wins or the time limit is reached.

@@ -126,10 +126,6 @@ int main(int argc, char** argv) {
         CloseSimAssets();
         return 1;
     }
-    SDL_Surface* screen = GameAssets::screen;
-    if (!line.game.drawing) {
-        GameAssets::screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0, 0, 0, 0);
-    }
     const long startKiB = ResidentKiB();
     long afterFirstKiB = startKiB;
     PrintTableHeader(stdout, line.game.players, line.withTiming);
@@ -149,10 +145,6 @@ int main(int argc, char** argv) {
     if (line.withTiming) {
         std::printf("rss: start %ld KiB, after game 1 %ld KiB, end %ld KiB\n", startKiB,
                     afterFirstKiB, ResidentKiB());
-    }
-    if (GameAssets::screen != screen) {
-        SDL_FreeSurface(GameAssets::screen);
-        GameAssets::screen = screen;
     }
     CloseSimAssets();
     return 0;

@@ -1,0 +1,63 @@
+// Fingerprints of fields: the same bytes in the same order on every run of a game.
+#include "play/field_fingerprint.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t fnvOffset = 14695981039346656037ull;
+constexpr uint64_t fnvPrime = 1099511628211ull;
+
+template <typename T>
+void Fold(uint64_t& hash, const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char byte : bytes) {
+        hash = (hash ^ byte) * fnvPrime;
+    }
+}
+
+void FoldBlock(uint64_t& hash, const Block& block) {
+    Fold(hash, block.width);
+    Fold(hash, block.height);
+    for (int32_t cell : block.cells) {
+        Fold(hash, cell);
+    }
+    Fold(hash, block.weight);
+    Fold(hash, block.capacity);
+    Fold(hash, block.initialStrength);
+    Fold(hash, block.column);
+    Fold(hash, block.row);
+    Fold(hash, block.strength);
+    Fold(hash, block.alive);
+}
+
+}  // namespace
+
+uint64_t FieldFingerprint(const PlayerField& field) {
+    uint64_t hash = fnvOffset;
+    Fold(hash, static_cast<uint32_t>(field.pile.placedBlocks.size()));
+    for (const auto& block : field.pile.placedBlocks) {
+        FoldBlock(hash, *block);
+    }
+    Fold(hash, field.fallingBlock != nullptr);
+    if (field.fallingBlock) {
+        FoldBlock(hash, *field.fallingBlock);
+    }
+    Fold(hash, field.score);
+    Fold(hash, field.wins);
+    Fold(hash, field.spawnRow);
+    Fold(hash, field.fallTimer);
+    Fold(hash, field.moveDelay);
+    Fold(hash, field.viewColumn);
+    Fold(hash, field.viewRow);
+    return hash;
+}
+
+uint64_t FieldsFingerprint(const PlayerFields& fields) {
+    uint64_t hash = fnvOffset;
+    for (const auto& field : fields) {
+        Fold(hash, FieldFingerprint(*field));
+    }
+    return hash;
+}
