@@ -288,9 +288,9 @@ ComputerStyle StyleOf(ComputerStrength strength) {
             style.loadCheck = LoadCheck::None;
             break;
         case ComputerStrength::Normal:
-            style.reactionMs = 450;
-            style.mistakePerMille = 300;
-            style.mistakeColumns = 5;
+            style.reactionMs = 600;
+            style.mistakePerMille = 350;
+            style.mistakeColumns = 6;
             style.columnStride = 2;
             style.loadCheck = LoadCheck::Supporters;
             style.riskShare = 1.0f;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "play/advance_fields.h"
@@ -43,6 +45,17 @@ SimFieldResult ResultOf(const PlayerField& field) {
     result.score = field.score;
     result.pileDigest = PileDigest(field);
     return result;
+}
+
+constexpr int32_t thinkTimings = 3;
+constexpr int64_t retimeMicros = 20;
+
+// The processor time this thread has used: what thinking costs, without the time other programs
+// on a busy machine take the processor away in the middle of it.
+int64_t ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 }  // namespace
@@ -112,11 +125,24 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
         if (game.options.seats[j].bandBot) {
             continue;
         }
-        const auto before = std::chrono::steady_clock::now();
+        // Most frames only hold a key; a frame that took longer (a choice, or a busy machine
+        // taking the processor away) is timed again on copies of the computer as it was, and the
+        // least processor time of those counts: what the thought itself cost.
+        const ComputerPlayer before = game.computers[j];
+        const auto started = std::chrono::steady_clock::now();
         command.controls[j] = SteerComputer(game.computers[j], *game.fields[j], elapsedMs);
-        const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - before);
-        game.maxThinkMicros[j] = std::max<int64_t>(game.maxThinkMicros[j], cost.count());
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - started);
+        int64_t cost = took.count();
+        if (cost >= retimeMicros) {
+            for (int32_t run = 0; run < thinkTimings; ++run) {
+                ComputerPlayer copy = before;
+                const int64_t cpuBefore = ThreadCpuMicros();
+                SteerComputer(copy, *game.fields[j], elapsedMs);
+                cost = std::min(cost, ThreadCpuMicros() - cpuBefore);
+            }
+        }
+        game.maxThinkMicros[j] = std::max(game.maxThinkMicros[j], cost);
     }
     const int32_t winner = AdvanceFieldRules(game.fields, command, timedRules);
     if (winner != -1) {

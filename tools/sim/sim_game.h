@@ -47,7 +47,8 @@ struct SimFieldResult {
     int32_t score = 0;
     // The final pile folded into one number: positions and strengths of every standing block.
     uint32_t pileDigest = 0;
-    // Wall-clock cost of the seat's dearest frame of thinking (a computer's; 0 for the band bot).
+    // Processor time of the seat's dearest frame of thinking (a computer's, the least of three
+    // timings on copies of it; 0 for the band bot).
     int64_t maxThinkMicros = 0;
 };
 
