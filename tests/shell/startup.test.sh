@@ -179,22 +179,25 @@ expect no-title 0 "Error loading image (vlt_text.png).\n" ""
 # missing IEND loads as before; a wrong CRC in the header fails in the decoder as before.
 picture_file() { grep "/$1\$" "$binary_dir/data-files.txt"; }
 for picture in $(spread_of_pictures); do
-    file=$(picture_file "$picture")
-    if [ "$(tail -c 8 "$file" | head -c 4)" != IEND ]; then
+    original=$(picture_file "$picture")
+    if [ "$(tail -c 8 "$original" | head -c 4)" != IEND ]; then
         echo "FAIL $picture does not end with IEND"
         failures=$((failures + 1))
     fi
     for kind in chunk-past-end cut-short no-iend wrong-crc; do
         name=$kind-${picture%.png}
-        damaged_picture "$kind" "$file" "$work/$name.png"
+        damaged_picture "$kind" "$original" "$work/$name.png"
         make_case_dir "$work/$name" "$picture=$work/$name.png"
         run_game "$work/$name" -skiplogo
+        # The decoder itself reports the bad CRC on the error stream.
+        decoder=""
+        [ "$kind" = wrong-crc ] && decoder="libpng error: IHDR: CRC error\n"
         if [ "$kind" = no-iend ]; then
             expect "$name" 0 "" ""
         elif [ "$picture" = font.png ]; then
-            expect "$name" 1 "Coulnd't load font (font.png): Error reading the PNG file..\n" ""
+            expect "$name" 1 "Coulnd't load font (font.png): Error reading the PNG file..\n" "$decoder"
         else
-            expect "$name" 1 "" "Couldn't load block prototypes: error loading image ($picture).\n"
+            expect "$name" 1 "" "${decoder}Couldn't load block prototypes: error loading image ($picture).\n"
         fi
     done
 done
