@@ -1,8 +1,8 @@
 // Arbitrary bytes as a picture entry of an archive, decoded through the game's own loader and the
 // real image library: nothing may crash, touch memory it does not own or hang (the per-input time
 // limit). A picture whose header asks for more than a megapixel is skipped: the image library
-// allocates the whole surface from the header alone, which only bounds time and memory, not
-// correctness.
+// allocates the whole surface from the header alone, a matter of memory, not of the reading this
+// fuzzer is for.
 #include <SDL.h>
 
 #include <cstdint>

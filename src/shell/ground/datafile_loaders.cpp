@@ -15,7 +15,7 @@ namespace {
 
 // The image and sound libraries ignore a short read and go on with whatever their buffer held
 // before, which can be the same chunk again, forever. Past the entry's end this stream gives
-// zeros, which no decoder takes for a chunk, so every decoder stops there.
+// zeros, which none of our decoders takes for a chunk, so each of them stops there.
 int ReadZeroPadded(SDL_RWops* stream, void* into, int size, int count) {
     if (size <= 0 || count <= 0) {
         return 0;
