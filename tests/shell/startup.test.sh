@@ -10,6 +10,8 @@ binary_dir=${VORLITH_BINARY_DIR:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The settings of whoever runs the tests stay out of it: no settings file unless a case writes one.
+export XDG_CONFIG_HOME=$work/config
 unset DISPLAY
 failures=0
 music="india.s3m chick.it war.it victory.it menu.s3m"
@@ -103,6 +105,19 @@ if [ -x "$fakepad" ]; then
     expect gamepad 0 "" ""
     kill "$PAD_PID"
 fi
+
+# A settings file with a bad line costs one warning on the standard error stream, and the game goes
+# on; it is read before the window opens, so it is read even when the window cannot open.
+mkdir -p "$work/config/vorlith"
+printf 'version = 1\nplayer2 = computer hard\nmusic_volume = 11\ndisplay = window\n' \
+    >"$work/config/vorlith/settings.conf"
+ln -s "$work/good" "$work/bad-setting"
+run_game "$work/bad-setting" -skiplogo -window
+expect bad-setting 0 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\n"
+mkdir -p "$work/bad-setting-no-video"
+SDL_VIDEODRIVER=nonsense run_game "$work/bad-setting-no-video" -skiplogo
+expect bad-setting-no-video 1 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\nCouldn't initialize SDL: No available video device.\n"
+rm -r "$work/config"
 
 mkdir -p "$work/no-archive"
 run_game "$work/no-archive" -skiplogo
