@@ -15,7 +15,6 @@ constexpr int32_t tickMs = 10;
 // Ticks a seat's window holds from the next tick to step: a command further ahead is refused. A
 // machine can run ahead of another by at most twice the input delay.
 constexpr int32_t lockstepWindowTicks = 64;
-constexpr int32_t maxInputDelayTicks = 20;
 constexpr int32_t fingerprintEveryTicks = 100;
 // Fingerprints kept per machine, the newest checkpoints.
 constexpr int32_t fingerprintSlots = 8;

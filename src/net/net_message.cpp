@@ -204,7 +204,7 @@ NetMessage ReadBody(Reader& r, MessageType type, uint16_t protocol) {
             m.games = r.Ranged(1, 9);
             m.winCondition = r.Byte();
             m.seatMachine = r.Seats();
-            m.inputDelayTicks = r.Ranged(1, 100);
+            m.inputDelayTicks = r.Ranged(1, maxInputDelayTicks);
             m.blockFileHash = r.U64();
             return m;
         }

@@ -13,6 +13,7 @@ namespace {
 constexpr enet_uint8 reliableChannel = 0;
 constexpr enet_uint8 unreliableChannel = 1;
 constexpr size_t channelCount = 2;
+constexpr int32_t unmeasuredRoundTripMs = 200;
 // Events taken in one service: the rest waits for the next frame.
 constexpr int32_t maxEventsPerService = 512;
 
@@ -615,9 +616,9 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
         session.lastPingMs = nowMs;
         for (NetPeer& peer : session.peers) {
             if (peer.peer != nullptr && peer.peer->state == ENET_PEER_STATE_CONNECTED) {
-                // Reliable: ENet checks a peer's silence only when a sent command waits for its
-                // acknowledgement, so a steady one keeps the 5 s limit close.
-                Send(peer.peer, Ping{nowMs}, true);
+                // Unreliable, so that a lost one's retransmission never counts as a round trip;
+                // they also keep a quiet machine heard.
+                Send(peer.peer, Ping{nowMs}, false);
             }
         }
     }
@@ -655,6 +656,13 @@ bool StartNetMatch(NetSession& session, MatchStart start) {
     start.players = static_cast<uint8_t>(players);
     start.seatMachine = session.lobby.seatMachine;
     start.blockFileHash = session.identity.blockFileHash;
+    if (start.inputDelayTicks == 0) {
+        // Nothing measured yet (a match begun the moment the last machine joined): a round trip
+        // of a long way.
+        const int32_t roundTrip = MatchRoundTripMs(session);
+        start.inputDelayTicks = static_cast<uint8_t>(ChooseInputDelay(
+            roundTrip < 0 ? unmeasuredRoundTripMs : roundTrip, MatchJitterMs(session)));
+    }
     start.inputDelayTicks =
         static_cast<uint8_t>(std::clamp<int32_t>(start.inputDelayTicks, 1, maxInputDelayTicks));
     session.match = start;

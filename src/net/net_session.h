@@ -131,7 +131,8 @@ void CloseSession(NetSession& session);
 void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& events);
 
 // Host: begins the match with the lobby's seats (the settings of `start` but seats, players and
-// block-file hash, which the session fills); false when fewer than two seats are taken.
+// block-file hash, which the session fills; an input delay of 0 is chosen from the round trips
+// measured so far); false when fewer than two seats are taken.
 bool StartNetMatch(NetSession& session, MatchStart start);
 
 // Schedules the local seats' controls for the next local tick and sends them (again) to the

@@ -210,10 +210,7 @@ TEST(NetMatch, ThroughALossyLinkTheMachinesStillAgree) {
             }
             return true;
         }));
-        MatchStart start;
-        start.inputDelayTicks = static_cast<uint8_t>(
-            ChooseInputDelay(MatchRoundTripMs(host.session), MatchJitterMs(host.session)));
-        ASSERT_TRUE(StartNetMatch(host.session, start));
+        ASSERT_TRUE(StartNetMatch(host.session, MatchStart{}));
         ASSERT_TRUE(ServiceUntil(all, 8000, [&] {
             return std::all_of(all.begin() + 1, all.end(),
                                [](TestMachine* m) { return m->Saw(NetEventType::matchStarted); });
@@ -224,7 +221,8 @@ TEST(NetMatch, ThroughALossyLinkTheMachinesStillAgree) {
         for (const std::string& word : link.rates) std::printf(" %s", word.c_str());
         std::printf(
             ": match round trip %d ms, input delay %d ticks, longest wait for a tick %u ms\n",
-            MatchRoundTripMs(host.session), start.inputDelayTicks, played.longestWaitMs);
+            MatchRoundTripMs(host.session), host.session.match.inputDelayTicks,
+            played.longestWaitMs);
     }
 }
 #endif
