@@ -202,7 +202,7 @@ NetMessage ReadBody(Reader& r, MessageType type, uint16_t protocol) {
             m.players = r.Ranged(2, maxPlayers);
             m.themeChoice = r.Byte();
             m.games = r.Ranged(1, 9);
-            m.winCondition = r.Byte();
+            m.winCondition = r.Ranged(0, 1);
             m.seatMachine = r.Seats();
             m.inputDelayTicks = r.Ranged(1, maxInputDelayTicks);
             m.blockFileHash = r.U64();

@@ -82,7 +82,7 @@ struct MatchStart {
     uint8_t players = 2;
     uint8_t themeChoice = 0;
     uint8_t games = 1;
-    uint8_t winCondition = 0;
+    uint8_t winCondition = 0;  // 0 by games won, 1 by total score
     SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
     // Ticks between a seat's keys and the tick they steer (1 to maxInputDelayTicks); the host's 0
     // asks the session to choose it.

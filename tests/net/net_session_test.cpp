@@ -86,6 +86,14 @@ TEST(NetSession, AFullHostAndABegunMatchRefuseJoiners) {
         ServiceUntil({&host, &a, &b, &c, &d}, 3000, [&] { return d.Saw(NetEventType::refused); }));
     EXPECT_EQ(d.Last(NetEventType::refused)->text, "the host has no free seat");
 
+    // Two seats asked where one is left.
+    TestMachine host3, pair;
+    Host(host3, 3);
+    Join(pair, HostPort(host3.session), 2);
+    ASSERT_TRUE(
+        ServiceUntil({&host3, &pair}, 3000, [&] { return pair.Saw(NetEventType::refused); }));
+    EXPECT_EQ(pair.Last(NetEventType::refused)->text, "the host has no free seat");
+
     TestMachine host2, e, late;
     Host(host2);
     JoinAndWait(host2, e);
