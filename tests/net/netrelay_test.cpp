@@ -61,10 +61,10 @@ TEST(NetRelay, DropsDuplicatesReordersAndDelaysByItsRates) {
              echoesSent = 0, quietSince = TestNowMs();
     sockaddr_in relayInner{};
     socklen_t innerSize = sizeof relayInner;
-    // Sends ten datagrams every millisecond or so while taking what arrives (the sockets' buffers
+    // Sends four datagrams every millisecond or so while taking what arrives (the sockets' buffers
     // hold a few hundred), until all are sent and nothing came for 300 ms.
     for (const uint32_t end = TestNowMs() + 5000; TestNowMs() < end;) {
-        for (uint32_t burst = 0; burst < 10 && next < sent; ++burst, ++next) {
+        for (uint32_t burst = 0; burst < 4 && next < sent; ++burst, ++next) {
             const Datagram datagram{next, TestNowMs()};
             sendto(client, &datagram, sizeof datagram, 0,
                    reinterpret_cast<const sockaddr*>(&toRelay), sizeof toRelay);

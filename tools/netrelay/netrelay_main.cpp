@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,7 +35,6 @@ struct Options {
 };
 
 struct Held {
-    int64_t dueMs;
     bool toClient;
     std::vector<char> bytes;
 };
@@ -137,13 +137,17 @@ int main(int argc, char** argv) {
     const sockaddr_in target = Loopback(options.targetPort);
     sockaddr_in client{};
     bool haveClient = false;
-    std::vector<Held> held;
+    // By the time each is due.
+    std::multimap<int64_t, Held> held;
     Counts counts;
     const int64_t start = NowMs();
     const int64_t stop = start + static_cast<int64_t>(options.seconds * 1000);
     char buffer[65536];
 
-    auto hold = [&](bool toClient, const char* data, size_t size, int64_t now) {
+    auto hold = [&](bool toClient, const char* data, size_t size) {
+        // Read now, not once a batch: a datagram that came while the batch was read would leave
+        // early.
+        const int64_t now = NowMs();
         ++counts.received;
         if (percent(random) < options.lossPercent) {
             ++counts.dropped;
@@ -158,13 +162,14 @@ int main(int argc, char** argv) {
                 ++counts.reordered;
                 due += options.jitterMs * 2 + 20;
             }
-            held.push_back(Held{due, toClient, std::vector<char>(data, data + size)});
+            held.emplace(due, Held{toClient, std::vector<char>(data, data + size)});
         }
     };
 
     for (int64_t now = NowMs(); now < stop; now = NowMs()) {
         int64_t wait = stop - now;
-        for (const Held& datagram : held) wait = std::min(wait, datagram.dueMs - now);
+        if (!held.empty())
+            wait = std::min(wait, held.begin()->first - now);
         pollfd polls[2] = {{outer, POLLIN, 0}, {inner, POLLIN, 0}};
         poll(polls, 2, static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wait, 100))));
         now = NowMs();
@@ -183,7 +188,7 @@ int main(int argc, char** argv) {
                 haveClient = true;
             }
             if (from.sin_port == client.sin_port)
-                hold(false, buffer, static_cast<size_t>(size), now);
+                hold(false, buffer, static_cast<size_t>(size));
         }
         for (;;) {
             sockaddr_in from{};
@@ -193,15 +198,12 @@ int main(int argc, char** argv) {
             if (size < 0)
                 break;
             if (haveClient && from.sin_port == target.sin_port) {
-                hold(true, buffer, static_cast<size_t>(size), now);
+                hold(true, buffer, static_cast<size_t>(size));
             }
         }
-        for (size_t i = 0; i < held.size();) {
-            if (held[i].dueMs > now) {
-                ++i;
-                continue;
-            }
-            const Held& datagram = held[i];
+        now = NowMs();
+        while (!held.empty() && held.begin()->first <= now) {
+            const Held& datagram = held.begin()->second;
             if (datagram.toClient) {
                 sendto(outer, datagram.bytes.data(), datagram.bytes.size(), 0,
                        reinterpret_cast<const sockaddr*>(&client), sizeof client);
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
                        reinterpret_cast<const sockaddr*>(&target), sizeof target);
             }
             ++counts.forwarded;
-            held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+            held.erase(held.begin());
         }
     }
     std::fprintf(stderr,
