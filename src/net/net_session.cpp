@@ -528,6 +528,7 @@ bool ParseHostAndPort(const std::string& text, std::string& host, uint16_t& port
 
 bool HostSession(NetSession& session, uint16_t port, const NetIdentity& identity, uint8_t seatCount,
                  const std::array<SeatKind, maxPlayers>& seatKinds, std::string& error) {
+    CloseSession(session);
     session = NetSession{};
     if (!InitNetwork()) {
         error = HostPortText(port);
@@ -557,6 +558,7 @@ uint16_t HostPort(const NetSession& session) {
 bool JoinSession(NetSession& session, const std::string& hostAndPort, const NetIdentity& identity,
                  uint8_t seatCount, const std::array<SeatKind, maxPlayers>& seatKinds,
                  std::string& error) {
+    CloseSession(session);
     session = NetSession{};
     std::string name;
     uint16_t port = 0;

@@ -111,6 +111,7 @@ bool InitNetwork();
 // Splits "HOST" or "HOST:PORT" (the port 1 to 65535, defaultNetPort when left out).
 bool ParseHostAndPort(const std::string& text, std::string& host, uint16_t& port);
 
+// Hosting and joining close what the session held before.
 // Hosts on a port (0: any free one; session.host's address then holds it) with the given local
 // seats, which take the first seats of the lobby. False with a message when the port is taken.
 bool HostSession(NetSession& session, uint16_t port, const NetIdentity& identity, uint8_t seatCount,
