@@ -53,19 +53,15 @@ Decoded* DecodeEntry(const char* name, Accept accept, Decode decode) {
     return decoded;
 }
 
-// The image library's own words for a picture it cannot read.
+// A PNG whose chunks run past the entry never reaches the image library, which would spin on it;
+// it is refused in the library's own words. Bytes of any other kind go to the library as they
+// always did: it reads them by their own magic and, past the entry's end, sees only zeros.
 bool AcceptPicture(const uint8_t* bytes, uint32_t size) {
-    switch (WalkPngChunks(bytes, size)) {
-        case PngWalk::whole:
-            return true;
-        case PngWalk::notPng:
-            SDL_SetError("Unsupported image format");
-            return false;
-        case PngWalk::chunkPastEnd:
-            SDL_SetError("Error reading the PNG file.");
-            return false;
+    if (WalkPngChunks(bytes, size) == PngWalk::chunkPastEnd) {
+        SDL_SetError("Error reading the PNG file.");
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool AcceptAnything(const uint8_t*, uint32_t) {
