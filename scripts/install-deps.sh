@@ -7,9 +7,10 @@ set -eu
 
 # Compiler, build tools, the SDL 1.2 stack with SGE and Boost, and what the content generators
 # link: SDL_ttf with the DejaVu fonts for the pictures, libpng and zlib to write them, Vorbis and
-# Ogg for the music.
+# Ogg for the music; ENet for the network matches.
 PLAY="g++ cmake make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-sge-dev
-libboost-dev libsdl-ttf2.0-dev fonts-dejavu-core libpng-dev zlib1g-dev libvorbis-dev libogg-dev"
+libboost-dev libsdl-ttf2.0-dev fonts-dejavu-core libpng-dev zlib1g-dev libvorbis-dev libogg-dev
+libenet-dev"
 # Building the package with debhelper and taking it apart again.
 DEB="build-essential debhelper dpkg-dev"
 # Unit tests and benchmarks, the clang sanitizer tree and its fuzzers, the real-window tests under

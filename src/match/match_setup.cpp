@@ -12,6 +12,7 @@
 #include "shell/ground/frame_input.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/menu_key_state.h"
+#include "shell/ground/menu_lines.h"
 
 namespace {
 
@@ -21,20 +22,12 @@ void StopMusic() {
     }
 }
 
-void DrawText(const std::string& text, int32_t x, int32_t y) {
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    sge_BF_textout(GameAssets::screen, GameAssets::font, buffer.data(), static_cast<Sint16>(x),
-                   static_cast<Sint16>(y));
-}
-
 void DrawSetupMenu(const MatchSetupMenu& menu) {
-    SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
-    const int32_t lineHeight = sge_BF_GetHeight(GameAssets::font);
+    std::vector<std::string> lines;
     for (int32_t line = 1; line <= setupMenuLines; ++line) {
-        DrawText(SetupMenuLineText(menu, line), 20, 20 + (line - 1) * lineHeight);
+        lines.push_back(SetupMenuLineText(menu, line));
     }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    DrawMenuLines(lines);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The command line: "-players" n (2 to 4) and "-skiplogo"; everything else is ignored.
+// The command line: "-players" n (2 to 4), "-skiplogo" and "-window"; everything else is ignored.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@ struct CommandLine {
     bool valid = true;
     int numPlayers = 2;
     bool showIntro = true;
+    bool window = false;  // this run in a window, whatever the settings say
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -12,6 +12,7 @@
 #include "shell/ground/menu_key_delay.h"
 #include "shell/ground/menu_key_state.h"
 #include "shell/main_menu_keys.h"
+#include "shell/settings_screen.h"
 
 namespace {
 
@@ -102,6 +103,9 @@ void RunMainMenu() {
                     PlayMenuMusic();
                 }
                 break;
+            case MainMenuAction::Settings:
+                RunSettings();
+                break;
             case MainMenuAction::Credits:
                 RunCredits();
                 break;
@@ -112,7 +116,8 @@ void RunMainMenu() {
             case MainMenuAction::None:
                 break;
         }
-        if (action == MainMenuAction::NewGame || action == MainMenuAction::Credits) {
+        if (action == MainMenuAction::NewGame || action == MainMenuAction::Settings ||
+            action == MainMenuAction::Credits) {
             // The sub-screen ran its own clock: the delay counts from its return, so a Return key
             // still held does not act again at once.
             menu.menuKeyDelay = menuKeyDelayMs;

@@ -12,12 +12,14 @@ MainMenuAction UpdateMainMenu(MainMenu& menu, const Uint8* keys, int32_t elapsed
         switch (menu.selectedLine) {
             case 1:
                 return MainMenuAction::NewGame;
+            case 2:
+                return MainMenuAction::Settings;
             case 3:
                 return MainMenuAction::Credits;
             case 4:
                 return MainMenuAction::Quit;
             default:
-                break;  // "Settings" has nothing behind it yet
+                break;
         }
     }
     return MainMenuAction::None;

@@ -13,7 +13,7 @@ struct MainMenu {
     int32_t menuKeyDelay = 0;
 };
 
-enum class MainMenuAction { None, NewGame, Credits, Quit };
+enum class MainMenuAction { None, NewGame, Settings, Credits, Quit };
 
 // One frame of key handling: counts the key delay down by elapsedMs and, once it has run out, moves
 // the highlight on Up and Down and reports what Return chose. Escape does nothing here.

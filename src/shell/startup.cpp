@@ -1,7 +1,7 @@
-// Start-up and shutdown: the command line, SDL and the window, the gamepads, the archive, the font,
-// audio, the block catalogue and graphics set, then the intro and the main menu. Every fatal
-// failure writes its one line and ends the process with status 1; the exit handlers close the mixer
-// (when it opened) and then SDL on every path.
+// Start-up and shutdown: the command line, the settings file, SDL and the window, the gamepads,
+// the archive, the font, audio, the block catalogue and graphics set, then the intro and the main
+// menu. Every fatal failure writes its one line and ends the process with status 1; the exit
+// handlers close the mixer (when it opened) and then SDL on every path.
 #include "shell/startup.h"
 
 #include <SDL.h>
@@ -20,9 +20,11 @@
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
+#include "shell/ground/audio_volumes.h"
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
+#include "shell/ground/settings_file.h"
 #include "shell/main_menu.h"
 
 namespace {
@@ -36,14 +38,14 @@ namespace {
 
 }  // namespace
 
-void OpenWindow() {
+void OpenWindow(bool fullScreen) {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         Fail(stderr, "Couldn't initialize SDL: %s.\n", SDL_GetError());
     }
     std::atexit(SDL_Quit);
     SDL_WM_SetCaption("Vorlith", nullptr);
     SDL_ShowCursor(0);
-    GameAssets::screen = SDL_SetVideoMode(800, 600, 32, SDL_FULLSCREEN);
+    GameAssets::screen = SDL_SetVideoMode(800, 600, 32, fullScreen ? SDL_FULLSCREEN : 0);
     if (GameAssets::screen == nullptr) {
         Fail(stderr, "Couldn't set video mode (800x600x32bits): %s.\n", SDL_GetError());
     }
@@ -89,7 +91,7 @@ void LoadSound(const char* name, Mix_Chunk** sound) {
         GameAssets::audioEnabled = false;
         return;
     }
-    Mix_VolumeChunk(*sound, 96);
+    Mix_VolumeChunk(*sound, fullEffectsChunkVolume);
 }
 
 // Audio is optional: any failure here turns it off and start-up goes on.
@@ -114,6 +116,7 @@ void OpenMixerAndLoadAudio() {
 
 void OpenAudio() {
     OpenMixerAndLoadAudio();
+    ApplyVolumes(GameAssets::settings);
     // Registered after the mixer's own close handler, so it runs first: every way out of the
     // program releases the music and sounds while the mixer is still open.
     std::atexit(ReleaseLoadedAssets);
@@ -136,8 +139,8 @@ void LoadBlocks() {
     std::exit(0);
 }
 
-void StartUp() {
-    OpenWindow();
+void StartUp(bool fullScreen) {
+    OpenWindow(fullScreen);
     OpenGamepads();
     OpenArchiveAndFont("data.cfl");
     OpenAudio();
@@ -154,8 +157,9 @@ int RunGame(int argc, char** argv) {
     }
     GameAssets::numPlayers = commandLine.numPlayers;
     GameAssets::showIntro = commandLine.showIntro;
+    GameAssets::settings = LoadSettings(SettingsPath());
 
-    StartUp();
+    StartUp(GameAssets::settings.fullScreen && !commandLine.window);
     if (GameAssets::showIntro) {
         RunIntro();
     }

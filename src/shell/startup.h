@@ -6,17 +6,20 @@
 // Runs the program with its command line; ends the process with status 0 or 1.
 int RunGame(int argc, char** argv);
 
-// SDL with audio and video, the full-screen window with its caption, key repeat, SGE's updates off.
-void OpenWindow();
+// SDL with audio and video, the 800 x 600 screen (full screen, or a window) with its caption, key
+// repeat, SGE's updates off.
+void OpenWindow(bool fullScreen = true);
 // The archive at the path (the game's is "data.cfl") and the font from it.
 void OpenArchiveAndFont(const char* path);
-// The mixer, the music from the working directory and the sound effects; on failure audio is off.
+// The mixer, the music from the working directory and the sound effects at the volumes of
+// GameAssets::settings; on failure audio is off.
 void OpenAudio();
 // The block catalogue and the graphics set; a block file without blocks is refused.
 void LoadBlocks();
 // Releases what start-up loaded and ends the process with status 0.
 [[noreturn]] void ShutDown();
-// Start-up after the command line, up to the intro: SDL and the window, the gamepads, the archive
+// Start-up after the command line and the settings file, up to the intro: SDL and the window (full
+// screen or not), the gamepads, the archive
 // "data.cfl" and the font, audio, the random seed, the block catalogue and the graphics set. A
 // failure ends the process with its message and status 1.
-void StartUp();
+void StartUp(bool fullScreen = true);

@@ -132,11 +132,11 @@ cmp -s one.cfl one.before || fail "a failed pack damaged the archive it was to r
 [ -z "$(ls one.cfl.?????? 2>/dev/null)" ] || fail "a failed pack left its temporary file"
 
 # list shows control bytes and backslashes in names escaped, one entry a line.
-printf 'odd' >"src/$(printf 'c\tr\nl\\\033e')"
+printf 'odd' >"src/$(printf 'c\tr\nl\\\033e\177')"
 printf 'dots' >src/a..b
 expect_ok pack names.cfl src/c* src/a..b
 expect_ok list names.cfl
-grep -qF 'c\tr\nl\\\x1be	3' out.txt || fail "list did not escape the name: $(cat out.txt)"
+grep -qF 'c\tr\nl\\\x1be\x7f	3' out.txt || fail "list did not escape the name: $(cat out.txt)"
 [ "$(wc -l <out.txt)" -eq 3 ] || fail "list took more than a line an entry"
 
 # A name with two dots inside is a plain file name.

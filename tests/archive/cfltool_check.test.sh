@@ -3,6 +3,7 @@
 # broken ones list every problem with the game's messages, and the contact sheet shows each
 # block's picture where its tile is.
 set -u
+. "$(dirname "$0")/../support/damaged_picture.sh"
 tool="$VORLITH_RUN_DIR/cfltool"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,7 +42,7 @@ grep -Eq "^.*/data.cfl: ok: [0-9]+ blocks, [0-9]+ pictures, 2 sounds$" out.txt |
 check_case() {
   local label=$1
   shift
-  "$tool" check broken.cfl >out.txt 2>err.txt && fail "$label: check succeeded"
+  timeout 120 "$tool" check broken.cfl >out.txt 2>err.txt && fail "$label: check succeeded"
   printf '%s\n' "$@" >expected.txt
   cmp -s out.txt expected.txt || fail "$label: check printed $(cat out.txt)"
   local count=$#
@@ -78,6 +79,27 @@ pack_without
 "$tool" check broken.cfl >out.txt 2>err.txt && fail "check of a broken font succeeded"
 grep -q '^font.png: ' out.txt || fail "broken font: $(cat out.txt)"
 rm extra/font.png
+
+# Damaged pictures across the kinds the game loads: one whose chunk runs past its end, or cut short,
+# is named with the game's message and the check goes on to the next; without IEND they all load.
+pictures=$(spread_of_pictures)
+block_picture=$(echo "$pictures" | sed -n 2p)
+damage_spread() {
+  for picture in $pictures; do damaged_picture "$1" "entries/$picture" "extra/$picture"; done
+  pack_without
+}
+for kind in chunk-past-end cut-short; do
+  damage_spread $kind
+  check_case "$kind pictures" "font.png: Error reading the PNG file." \
+    "break_03.png: error loading image (break_03.png)" \
+    "shu_12.png: error loading image (shu_12.png)" \
+    "$block_picture: error loading image ($block_picture)" \
+    "2maasto_p1.png: error loading image (2maasto_p1.png)" \
+    "winner.png: error loading image (winner.png)"
+done
+damage_spread no-iend
+timeout 120 "$tool" check broken.cfl >out.txt 2>err.txt || fail "pictures without IEND: $(cat out.txt)"
+rm extra/*
 
 head -c 100000 "$VORLITH_RUN_DIR/data.cfl" >truncated.cfl
 "$tool" check truncated.cfl >out.txt 2>err.txt && fail "check of a truncated archive succeeded"

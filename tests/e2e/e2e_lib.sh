@@ -18,6 +18,8 @@ CONVERT=/usr/bin/convert
 # One thread per ImageMagick call: the machine's cores belong to the game under test.
 export MAGICK_THREAD_LIMIT=1
 WORK=$(mktemp -d)
+# The game reads and writes its settings here, never those of whoever runs the tests.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=""
 GAME_PID=""
 WIN=""

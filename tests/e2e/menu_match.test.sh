@@ -23,10 +23,6 @@ is_less "$(mean_of "$MENU" 300 175 200 $((H / 2)))" "$(mean_of "$DOWN" 300 175 2
     fail "highlight did not leave New game"
 is_less "$(mean_of "$DOWN" 300 250 200 $((H / 2)))" "$(mean_of "$MENU" 300 250 200 $((H / 2)))" ||
     fail "highlight did not reach Settings"
-# Return on "Settings" does nothing.
-tap Return
-shot 03_settings_return
-same_region "$(at 03_settings_return)" 800x600+0+0 "$DOWN" || fail "Settings did something"
 press 04_main_menu_again Up
 same_region "$(at 04_main_menu_again)" "$NEW_GAME_BAND" "$MENU" || fail "Up did not come back"
 same_region "$(at 04_main_menu_again)" "$SETTINGS_BAND" "$MENU" || fail "Up did not come back"

@@ -147,6 +147,22 @@ TEST_F(FieldStepTest, LandingOnTwoBlocksRegistersWithBothAndSpawnsBeforeCounting
     EXPECT_EQ(field.spawnRow, 66);
 }
 
+TEST_F(FieldStepTest, LandsOnAPlacedBlockWhereItNowStands) {
+    auto cell = MakeShape({"#"});
+    Block* placed = PlaceBlock(field, *cell, 29, 79);
+    field.Step(0);
+    // Moved between two steps through the pile, as a drop moves it: the index must follow.
+    const uint32_t order = field.pile.Lift(*placed);
+    placed->row = 70;
+    field.pile.Place(*placed, order);
+    Block* falling = field.fallingBlock.get();
+    falling->row = 69;
+    field.Step(200);  // lands on it at row 69; the settle passes then drop both to the floor
+    EXPECT_TRUE(field.stepLanded);
+    ASSERT_EQ(field.pile.placedBlocks.size(), 2u);
+    EXPECT_EQ(field.pile.placedBlocks.back().get(), falling);
+}
+
 TEST_F(FieldStepTest, LandingOnTheFloorRegistersNowhere) {
     Block* falling = field.fallingBlock.get();
     falling->row = 79;
@@ -262,6 +278,23 @@ TEST(SettleBlock, RegistersOnceAndNeverAcrossAnInterlock) {
     EXPECT_EQ(lower.supportCount, 1);
 }
 
+TEST(SettleBlock, ABlockOverflowingAFullCellCountsOnceWhereItEnteredBefore) {
+    std::vector<std::unique_ptr<Block>> pile;
+    for (const char* shape : {"#", "#", "##", "#"}) {
+        pile.push_back(MakeShape({shape}));
+    }
+    // Two blocks fill cell (5, 79); the bar's second cell meets it after its first entered (4, 79).
+    pile[0]->column = pile[1]->column = 5;
+    pile[2]->column = 4;
+    pile[0]->row = pile[1]->row = pile[2]->row = 79;
+    Block& top = *pile[3];
+    top.column = 4;
+    top.row = 78;
+    SettleBlock(top, pile, 0);
+    EXPECT_EQ(top.supportCount, 1);
+    EXPECT_EQ(top.contactCells, 1);
+}
+
 // A base of strength 30 and capacity 1 carrying a weight of 5 on one cell.
 class OverloadTest : public FieldStepTest {
   protected:
@@ -311,6 +344,29 @@ TEST_P(BreakTimingTest, BreaksWhenTheOverloadedTimeReachesTenTimesTheStrength) {
 INSTANTIATE_TEST_SUITE_P(Frames, BreakTimingTest,
                          testing::Values(BreakCase{100, 3}, BreakCase{16, 19}, BreakCase{300, 1},
                                          BreakCase{299, 2}));
+
+// In pile order: a weak post B and a floor block Y; a bar X on B and on a cell Z that stands on Y.
+// When B breaks, X passes all its weight to Z in the same pass, after Y already summed X's load
+// with the old divisor.
+TEST_F(FieldStepTest, BreakChangesTheDivisorOfWhatItCarriedWithinThePass) {
+    auto post = MakeShape({"#", "#"}, 1.0f, 1.0f, 1.0f);
+    auto floorBlock = MakeShape({"##"}, 1.0f, 1000.0f, 30.0f);
+    auto bar = MakeShape({"###"}, 10.0f, 1000.0f, 30.0f);
+    auto cell = MakeShape({"#"}, 1.0f, 7.0f, 30.0f);
+    Block* b = PlaceBlock(field, *post, 10, 78);
+    PlaceBlock(field, *floorBlock, 12, 79);
+    Block* x = PlaceBlock(field, *bar, 10, 77);
+    Block* z = PlaceBlock(field, *cell, 12, 78);
+    field.Step(0);
+    field.Step(0);
+    ASSERT_EQ(x->supportCount, 2);
+    ASSERT_FALSE(z->overloaded);
+    field.Step(10);
+    EXPECT_FALSE(b->alive);
+    EXPECT_EQ(x->supportCount, 1);
+    EXPECT_TRUE(z->overloaded);
+    EXPECT_FLOAT_EQ(z->strength, 29.0f);
+}
 
 TEST_F(FieldStepTest, SeveralBreaksMakeOneHitAndOneEffectEach) {
     auto weakBase = MakeShape({"#"}, 1.0f, 1.0f, 1.0f);

@@ -47,6 +47,20 @@ TEST(CommandLine, SwitchesAndValues) {
     }
 }
 
+TEST(CommandLine, WindowSwitchChangesNothingElse) {
+    EXPECT_FALSE(ParseCommandLine({}).window);
+    const CommandLine windowed = ParseCommandLine({"-skiplogo", "-window", "-players", "3"});
+    EXPECT_TRUE(windowed.valid);
+    EXPECT_TRUE(windowed.window);
+    EXPECT_EQ(windowed.numPlayers, 3);
+    EXPECT_FALSE(windowed.showIntro);
+    EXPECT_FALSE(ParseCommandLine({"-Window", "-windowed"}).window);
+    // Taken as the number of players, as any switch after "-players" is.
+    const CommandLine consumed = ParseCommandLine({"-players", "-window"});
+    EXPECT_FALSE(consumed.valid);
+    EXPECT_FALSE(consumed.window);
+}
+
 TEST(CommandLine, NumbersReadAsAtoiWithinIntRange) {
     const char* texts[] = {"0",   "7", "-12", "  42",       "\t+9",        "12ab",
                            "abc", "",  "-",   "2147483647", "-2147483648", "0002"};

@@ -38,22 +38,12 @@ TEST(MainMenuKeys, HeldKeyWaitsForTheDelay) {
 }
 
 TEST(MainMenuKeys, ReturnChoosesByTheHighlightedItem) {
-    const MainMenuAction expected[] = {MainMenuAction::NewGame, MainMenuAction::None,
+    const MainMenuAction expected[] = {MainMenuAction::NewGame, MainMenuAction::Settings,
                                        MainMenuAction::Credits, MainMenuAction::Quit};
     for (int32_t line = 1; line <= 4; ++line) {
         MainMenu menu;
         menu.selectedLine = line;
         EXPECT_EQ(Press(menu, {SDLK_RETURN}), expected[line - 1]) << "line " << line;
-    }
-}
-
-TEST(MainMenuKeys, SettingsDoesNothingFrameAfterFrame) {
-    MainMenu menu;
-    menu.selectedLine = 2;
-    for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(Press(menu, {SDLK_RETURN}, 1), MainMenuAction::None);
-        EXPECT_EQ(menu.menuKeyDelay, 0);
-        EXPECT_EQ(menu.selectedLine, 2);
     }
 }
 

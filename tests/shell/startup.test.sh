@@ -4,11 +4,14 @@
 # directory holding an archive packed from the real data, less or plus what the case needs.
 set -u
 . "$(dirname "$0")/../support/sanitizer_report.sh"
+. "$(dirname "$0")/../support/damaged_picture.sh"
 run_dir=${VORLITH_RUN_DIR:?}
 binary_dir=${VORLITH_BINARY_DIR:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The settings of whoever runs the tests stay out of it: no settings file unless a case writes one.
+export XDG_CONFIG_HOME=$work/config
 unset DISPLAY
 failures=0
 music="india.s3m chick.it war.it victory.it menu.s3m"
@@ -103,6 +106,19 @@ if [ -x "$fakepad" ]; then
     kill "$PAD_PID"
 fi
 
+# A settings file with a bad line costs one warning on the standard error stream, and the game goes
+# on; it is read before the window opens, so it is read even when the window cannot open.
+mkdir -p "$work/config/vorlith"
+printf 'version = 1\nplayer2 = computer hard\nmusic_volume = 11\ndisplay = window\n' \
+    >"$work/config/vorlith/settings.conf"
+ln -s "$work/good" "$work/bad-setting"
+run_game "$work/bad-setting" -skiplogo -window
+expect bad-setting 0 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\n"
+mkdir -p "$work/bad-setting-no-video"
+SDL_VIDEODRIVER=nonsense run_game "$work/bad-setting-no-video" -skiplogo
+expect bad-setting-no-video 1 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\nCouldn't initialize SDL: No available video device.\n"
+rm -r "$work/config"
+
 mkdir -p "$work/no-archive"
 run_game "$work/no-archive" -skiplogo
 expect no-archive 1 "Couldn't load datafile (data.cfl).\n" ""
@@ -130,6 +146,13 @@ make_case_dir "$work/no-war"
 rm "$work/no-war/war.it"
 run_game "$work/no-war" -skiplogo
 expect no-war 0 "Couldn't load music (war.it), audio disabled.\n" ""
+
+# A module cut short is read through a stream that sees its end: it fails to load, it never hangs.
+make_case_dir "$work/cut-war"
+rm "$work/cut-war/war.it"
+head -c $(($(stat -c %s "$run_dir/war.it") / 3)) "$run_dir/war.it" >"$work/cut-war/war.it"
+run_game "$work/cut-war" -skiplogo
+expect cut-war 0 "Couldn't load music (war.it), audio disabled.\n" ""
 
 make_case_dir "$work/no-sounds" hit.wav breaking.wav
 run_game "$work/no-sounds" -skiplogo
@@ -164,5 +187,34 @@ expect no-logo 1 "" "Couldn't load block prototypes: error loading image (logo.p
 make_case_dir "$work/no-title" vlt_text.png
 run_game "$work/no-title" -skiplogo
 expect no-title 0 "Error loading image (vlt_text.png).\n" ""
+
+# Damaged pictures, one at a time, across the kinds the game loads. A chunk whose length runs past
+# the picture's end and a picture cut short are pictures that cannot be loaded: the game ends by
+# itself with that picture's message (run_game's own time limit turns a hang into a failure). A
+# missing IEND loads as before; a wrong CRC in the header fails in the decoder as before.
+picture_file() { grep "/$1\$" "$binary_dir/data-files.txt"; }
+for picture in $(spread_of_pictures); do
+    original=$(picture_file "$picture")
+    if [ "$(tail -c 8 "$original" | head -c 4)" != IEND ]; then
+        echo "FAIL $picture does not end with IEND"
+        failures=$((failures + 1))
+    fi
+    for kind in chunk-past-end cut-short no-iend wrong-crc; do
+        name=$kind-${picture%.png}
+        damaged_picture "$kind" "$original" "$work/$name.png"
+        make_case_dir "$work/$name" "$picture=$work/$name.png"
+        run_game "$work/$name" -skiplogo
+        # The decoder itself reports the bad CRC on the error stream.
+        decoder=""
+        [ "$kind" = wrong-crc ] && decoder="libpng error: IHDR: CRC error\n"
+        if [ "$kind" = no-iend ]; then
+            expect "$name" 0 "" ""
+        elif [ "$picture" = font.png ]; then
+            expect "$name" 1 "Coulnd't load font (font.png): Error reading the PNG file..\n" "$decoder"
+        else
+            expect "$name" 1 "" "${decoder}Couldn't load block prototypes: error loading image ($picture).\n"
+        fi
+    done
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures start-up case(s) failed"; exit 1; }

@@ -4,15 +4,36 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "archive/datafile.h"
 #include "shell/ground/game_assets.h"
+#include "shell/ground/png_chunk_walk.h"
 
 namespace {
 
-// Loads the entry into a read-only memory stream and hands it to decode; null with the SDL error
-// text set when the entry is missing.
-template <typename Decoded, typename Decode>
-Decoded* DecodeEntry(const char* name, Decode decode) {
+// The image and sound libraries ignore a short read and go on with whatever their buffer held
+// before, which can be the same chunk again, forever. Past the entry's end this stream gives
+// zeros, which none of our decoders takes for a chunk, so each of them stops there.
+int ReadZeroPadded(SDL_RWops* stream, void* into, int size, int count) {
+    if (size <= 0 || count <= 0) {
+        return 0;
+    }
+    const size_t wanted = static_cast<size_t>(size) * static_cast<size_t>(count);
+    Uint8*& here = stream->hidden.mem.here;
+    const size_t copied = std::min(wanted, static_cast<size_t>(stream->hidden.mem.stop - here));
+    std::memcpy(into, here, copied);
+    std::memset(static_cast<Uint8*>(into) + copied, 0, wanted - copied);
+    here += copied;
+    return static_cast<int>(copied / static_cast<size_t>(size));
+}
+
+// Loads the entry, lets accept refuse it with the SDL error text set, and hands it to decode as a
+// read-only memory stream; null with the SDL error text set when the entry is missing, refused or
+// does not decode.
+template <typename Decoded, typename Accept, typename Decode>
+Decoded* DecodeEntry(const char* name, Accept accept, Decode decode) {
     uint8_t* bytes = GameAssets::datafile != nullptr ? GameAssets::datafile->Load(name) : nullptr;
     if (bytes == nullptr) {
         SDL_SetError("couldn't load file (%s) from datafile", name);
@@ -20,22 +41,41 @@ Decoded* DecodeEntry(const char* name, Decode decode) {
     }
     const uint32_t size = GameAssets::datafile->Size(name);
     Decoded* decoded = nullptr;
-    SDL_RWops* stream = SDL_RWFromMem(bytes, static_cast<int>(size));
-    if (stream != nullptr) {
-        decoded = decode(stream);
-        SDL_RWclose(stream);
+    if (accept(bytes, size)) {
+        SDL_RWops* stream = SDL_RWFromMem(bytes, static_cast<int>(size));
+        if (stream != nullptr) {
+            stream->read = ReadZeroPadded;
+            decoded = decode(stream);
+            SDL_RWclose(stream);
+        }
     }
     delete[] bytes;
     return decoded;
 }
 
+// A PNG whose chunks run past the entry never reaches the image library, which would spin on it;
+// it is refused in the library's own words. Bytes of any other kind go to the library as they
+// always did: it reads them by their own magic and, past the entry's end, sees only zeros.
+bool AcceptPicture(const uint8_t* bytes, uint32_t size) {
+    if (WalkPngChunks(bytes, size) == PngWalk::chunkPastEnd) {
+        SDL_SetError("Error reading the PNG file.");
+        return false;
+    }
+    return true;
+}
+
+bool AcceptAnything(const uint8_t*, uint32_t) {
+    return true;
+}
+
 }  // namespace
 
 SDL_Surface* LoadDatafileImage(const char* name) {
-    return DecodeEntry<SDL_Surface>(name, [](SDL_RWops* stream) { return IMG_Load_RW(stream, 0); });
+    return DecodeEntry<SDL_Surface>(name, AcceptPicture,
+                                    [](SDL_RWops* stream) { return IMG_Load_RW(stream, 0); });
 }
 
 Mix_Chunk* LoadDatafileSound(const char* name) {
-    return DecodeEntry<Mix_Chunk>(name,
+    return DecodeEntry<Mix_Chunk>(name, AcceptAnything,
                                   [](SDL_RWops* stream) { return Mix_LoadWAV_RW(stream, 0); });
 }

@@ -19,6 +19,7 @@ SDL_Surface* GameAssets::loserImage = nullptr;
 std::vector<SDL_Surface*> GameAssets::shuFrames;
 int GameAssets::numPlayers = 2;
 bool GameAssets::showIntro = true;
+Settings GameAssets::settings;
 const Uint8* GameAssets::keyState = nullptr;
 uint32_t GameAssets::frameNow = 0;
 uint32_t GameAssets::framePrev = 0;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "shell/ground/settings.h"
+
 // The record stands below every subsystem that fills it: it names their types by declaration only,
 // and each of those members is defined in its own subsystem's files.
 class Datafile;
@@ -39,6 +41,7 @@ struct GameAssets {
     static std::vector<SDL_Surface*> shuFrames;
     static int numPlayers;
     static bool showIntro;
+    static Settings settings;
     static std::vector<std::unique_ptr<PlayerField>> players;  // defined with the player field
     static const Uint8* keyState;
     static uint32_t frameNow;

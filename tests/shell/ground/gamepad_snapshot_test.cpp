@@ -39,6 +39,8 @@ std::vector<HeldCase> HeldCases() {
         {"HatRightDown", Hat(SDL_HAT_RIGHTDOWN), {false, true, false, true, false}},
         {"OnlyTheFirstHat", {{}, {SDL_HAT_CENTERED, SDL_HAT_LEFT}, {}}, {}},
         {"StickInsideTheDeadZone", Stick(10922, -10922), {}},
+        {"StickInsideTheDeadZoneLeftAndUp", Stick(-10922, -10922), {}},
+        {"StickJustPastTheDeadZoneLeft", Stick(-10923, 0), {true, false, false, false}},
         {"StickJustPastTheDeadZoneRightAndUp", Stick(10923, -10923), {false, true, true, false}},
         {"StickJustPastTheDeadZoneLeftAndDown", Stick(-10923, 10923), {true, false, false, true}},
         {"StickAtItsEnds", Stick(-32768, 32767), {true, false, false, true}},
@@ -93,6 +95,10 @@ TEST(GamepadMenuKeys, KeyboardKeysStayAsTheyAre) {
     EXPECT_EQ(keys[SDLK_ESCAPE], 1);
     EXPECT_EQ(keys[SDLK_DOWN], 0);
     EXPECT_EQ(MenuKeys({}, {SDLK_a}), MenuKeys({Stick(0, 0)}, {SDLK_a}));
+    const auto highest = static_cast<SDLKey>(SDLK_LAST - 1);
+    KeyArray keyboard{};
+    keyboard[highest] = 1;
+    EXPECT_EQ(MenuKeys({}, {highest}), keyboard);
 }
 
 TEST(GamepadMenuKeys, StickMovesTheMainMenuAndTheButtonChooses) {

@@ -1,0 +1,110 @@
+// Deterministic lockstep: every machine steps the same ticks of 10 ms with the same commands. Each
+// seat's commands wait in a bounded window by tick; the local seats' commands are scheduled for
+// the tick input-delay ticks ahead, so that they reach the other machines before those need them;
+// no tick is stepped before every seat's command for it is in. Pure: the session carries the
+// commands and fingerprints between machines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "net/net_message.h"
+#include "play/frame_command.h"
+
+constexpr int32_t tickMs = 10;
+// Ticks a seat's window holds from the next tick to step: a command further ahead is refused. A
+// machine can run ahead of another by at most twice the input delay.
+constexpr int32_t lockstepWindowTicks = 64;
+constexpr int32_t fingerprintEveryTicks = 100;
+// Fingerprints kept per machine, the newest checkpoints.
+constexpr int32_t fingerprintSlots = 8;
+
+struct SeatTicks {
+    std::array<FieldControls, lockstepWindowTicks> controls{};
+    std::array<bool, lockstepWindowTicks> present{};
+};
+
+struct FingerprintSlot {
+    bool present = false;
+    uint32_t tick = 0;
+    uint64_t fingerprint = 0;
+};
+
+struct Lockstep {
+    uint8_t game = 0;
+    int32_t players = 2;
+    SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
+    int8_t localMachine = 0;
+    int32_t inputDelayTicks = 1;
+    // The next tick to step.
+    uint32_t nextTick = 0;
+    // The tick the local seats' next command is for.
+    uint32_t nextLocalTick = 0;
+    std::array<SeatTicks, maxPlayers> seats{};
+    std::array<std::array<FingerprintSlot, fingerprintSlots>, maxMachines> fingerprints{};
+    // The first tick whose fingerprints differed between two machines, or -1.
+    int64_t desyncTick = -1;
+};
+
+// A game's lockstep: the first inputDelayTicks ticks (which no one could have sent in time) hold
+// released keys for every seat. The delay is bounded to 1..maxInputDelayTicks.
+Lockstep StartLockstep(uint8_t game, int32_t players, const SeatMap& seatMachine,
+                       int8_t localMachine, int32_t inputDelayTicks);
+
+bool IsLocalSeat(const Lockstep& lockstep, int32_t seat);
+
+// Schedules the local seats' controls (from `local`, by seat) for the tick nextLocalTick when that
+// tick is at most the input delay ahead of the next tick to step; returns whether it did.
+bool ScheduleLocalCommands(Lockstep& lockstep, const FrameCommand& local);
+
+// Up to maxTicksPerMessage scheduled ticks of a local seat from `fromTick` (or the first tick
+// anyone sends), to send (again); false when none is there.
+bool LocalCommandsToSend(const Lockstep& lockstep, int32_t seat, uint32_t fromTick,
+                         TickCommands& out);
+
+// Where the newest maxTicksPerMessage scheduled ticks begin.
+uint32_t NewestTicksFrom(const Lockstep& lockstep);
+
+// The oldest local tick another machine may still lack: none can be more than the input delay and
+// one tick behind, since this machine stepped the ticks before with their commands.
+uint32_t OldestTickOthersMayLack(const Lockstep& lockstep);
+
+// The newest scheduled tick of a local seat alone.
+TickCommands NewestLocalCommand(const Lockstep& lockstep, int32_t seat);
+
+enum class CommandVerdict : uint8_t {
+    // At least one tick was new.
+    accepted,
+    // Every tick was already in or already stepped: the normal fate of a sent-again command.
+    repeated,
+    // Another game's: an earlier game's late copies, or a game this machine has not begun.
+    otherGame,
+    // A seat outside the match or one of this machine's own.
+    notRemoteSeat,
+    // A tick beyond the window.
+    beyondWindow,
+    // A tick already in with other controls.
+    conflicting,
+};
+
+CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands);
+
+// Every seat's command for the tick is in (and the tick is the next or within the window).
+bool ReadyToStep(const Lockstep& lockstep, uint32_t tick);
+
+// The next tick's command (elapsedMs tickMs, every seat's controls), which must be ready; the tick
+// is then stepped.
+FrameCommand StepTick(Lockstep& lockstep);
+
+// Whether a fingerprint belongs after the tick just stepped: every fingerprintEveryTicks ticks.
+bool IsFingerprintTick(uint32_t tick);
+
+// Keeps one machine's fingerprint of the piles at a tick and compares it with every other
+// machine's for that tick; a difference sets desyncTick. False (and nothing kept) for a machine
+// outside the match, a tick that is no checkpoint, or one too far from the next tick.
+bool RecordFingerprint(Lockstep& lockstep, int8_t machine, uint32_t tick, uint64_t fingerprint);
+
+// The input delay in ticks for a round trip of the slowest path between two machines and its
+// jitter, both in ms: enough ticks to cover half the round trip and a margin of the jitter (at
+// least one tick), at least 1 and at most maxInputDelayTicks.
+int32_t ChooseInputDelay(int32_t roundTripMs, int32_t jitterMs);

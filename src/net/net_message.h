@@ -1,0 +1,159 @@
+// The messages machines of a network match exchange, and their byte layout. Every message starts
+// with the magic "VLNT", the protocol version (16 bits) and its type; all numbers are little-endian
+// and no message is longer than maxMessageBytes. The decoder takes any bytes and returns a message
+// or the reason it rejected them; it never allocates more than a version text's few bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "play/frame_command.h"
+#include "shell/ground/settings.h"
+
+constexpr uint16_t netProtocolVersion = 1;
+constexpr size_t maxMessageBytes = 64;
+constexpr size_t maxVersionTextBytes = 32;
+// A tick-commands message carries at most this many consecutive ticks of one seat: each tick is
+// sent again in the next messages, so a lost datagram is covered by the one after it.
+constexpr int32_t maxTicksPerMessage = 8;
+// The machines of a match: the host is machine 0, those that joined 1 to 3.
+constexpr int32_t maxMachines = 4;
+// The longest input delay, in ticks of 10 ms.
+constexpr int32_t maxInputDelayTicks = 20;
+// In a seat map, a seat no machine holds.
+constexpr int8_t noMachine = -1;
+
+enum class MessageType : uint8_t {
+    joinRequest = 1,
+    joinAccept,
+    joinRefuse,
+    lobbyState,
+    matchStart,
+    tickCommands,
+    pileFingerprint,
+    readyForNextGame,
+    leave,
+    ping,
+    pong,
+};
+
+enum class RefuseReason : uint8_t { otherVersion = 1, otherData, matchBegun, hostFull };
+
+// For each seat (player k at index k - 1) the machine that holds it, or noMachine.
+using SeatMap = std::array<int8_t, maxPlayers>;
+
+struct JoinRequest {
+    // The joiner's protocol version: the join request and the refusal keep their layout in every
+    // version, so that two versions can still tell each other apart.
+    uint16_t protocolVersion = netProtocolVersion;
+    std::string versionText;
+    uint64_t blockFileHash = 0;
+    uint8_t seatCount = 1;
+    std::array<SeatKind, maxPlayers> seatKinds{};
+};
+
+struct JoinAccept {
+    int8_t machine = 0;
+    // Bit k set: seat k + 1 is this machine's.
+    uint8_t seatMask = 0;
+};
+
+struct JoinRefuse {
+    // The host's protocol version, read across versions like the join request's.
+    uint16_t protocolVersion = netProtocolVersion;
+    RefuseReason reason = RefuseReason::hostFull;
+    // The host's own version text, for the joiner's message.
+    std::string hostVersionText;
+};
+
+struct LobbyState {
+    SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
+    std::array<SeatKind, maxPlayers> seatKinds{};
+};
+
+struct MatchStart {
+    uint32_t seed = 0;
+    uint8_t players = 2;
+    uint8_t themeChoice = 0;
+    uint8_t games = 1;
+    uint8_t winCondition = 0;  // 0 by games won, 1 by total score
+    SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
+    // Ticks between a seat's keys and the tick they steer (1 to maxInputDelayTicks); the host's 0
+    // asks the session to choose it.
+    uint8_t inputDelayTicks = 0;
+    uint64_t blockFileHash = 0;
+};
+
+struct TickCommands {
+    // The game of the match (from 0) the ticks belong to: each game counts its ticks from 0.
+    uint8_t game = 0;
+    uint8_t seat = 0;  // 0 to 3: player seat + 1
+    uint32_t firstTick = 0;
+    uint8_t count = 1;
+    std::array<FieldControls, maxTicksPerMessage> controls{};
+};
+
+struct PileFingerprint {
+    int8_t machine = 0;
+    uint8_t game = 0;
+    uint32_t tick = 0;
+    uint64_t fingerprint = 0;
+};
+
+struct ReadyForNextGame {
+    int8_t machine = 0;
+    uint8_t game = 0;
+};
+
+// A machine leaves the match: sent by the machine itself, and by the host for a machine it lost.
+struct Leave {
+    int8_t machine = 0;
+};
+
+struct Ping {
+    uint32_t sentMs = 0;
+};
+
+struct Pong {
+    // The ping's own time, echoed.
+    uint32_t pingSentMs = 0;
+};
+
+// The alternatives in the order of MessageType, from joinRequest.
+using NetMessage = std::variant<JoinRequest, JoinAccept, JoinRefuse, LobbyState, MatchStart,
+                                TickCommands, PileFingerprint, ReadyForNextGame, Leave, Ping, Pong>;
+
+MessageType TypeOf(const NetMessage& message);
+
+struct EncodedMessage {
+    std::array<uint8_t, maxMessageBytes> bytes{};
+    size_t size = 0;
+};
+
+// Encodes a message that holds to the limits the decoder checks (a version text of at most
+// maxVersionTextBytes, counts and seats in range); what lies beyond them is cut to fit.
+EncodedMessage EncodeMessage(const NetMessage& message);
+
+enum class DecodeError : uint8_t {
+    none = 0,
+    tooShort,
+    tooLong,
+    badMagic,
+    otherProtocol,
+    unknownType,
+    badLength,
+    badValue,
+};
+constexpr int32_t decodeErrorCount = 8;
+
+const char* DecodeErrorName(DecodeError error);
+
+struct DecodeResult {
+    DecodeError error = DecodeError::none;
+    NetMessage message;
+};
+
+DecodeResult DecodeMessage(const uint8_t* data, size_t size);

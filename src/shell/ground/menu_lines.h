@@ -1,0 +1,10 @@
+// The look the set-up menu and the Settings screen share: the backdrop and one line of text for
+// each item, left-aligned under each other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Blits the backdrop, draws line k (from 0) at x = 20, y = 20 + k * the font height, and presents
+// the whole screen. Each menu screen calls it once a frame, after its key rules.
+void DrawMenuLines(const std::vector<std::string>& lines);

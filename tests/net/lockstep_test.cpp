@@ -1,0 +1,249 @@
+#include "net/lockstep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Seat s's controls in its k-th scheduled tick, the same on every machine that checks them.
+FieldControls Planned(int32_t seat, uint32_t k) {
+    const uint32_t bits = (k * 2654435761u + static_cast<uint32_t>(seat) * 40503u) >> 13;
+    return FieldControls{(bits & 1) != 0, (bits & 2) != 0};
+}
+
+struct InFlight {
+    int64_t dueMs;
+    int32_t to;
+    EncodedMessage bytes;
+};
+
+struct Link {
+    double lossPercent;
+    int32_t longestDelayMs;
+    double duplicatePercent;
+};
+
+// Machines, one seat each, step their ticks on a shared simulated clock and exchange their
+// commands and fingerprints as encoded messages through queues that delay, reorder, drop and
+// duplicate them. A tick is sent once without loss (as ENet's reliable channel would deliver it,
+// late) and again in every later message of its seat's newest ticks.
+struct Simulation {
+    std::vector<Lockstep> machines;
+    std::vector<std::vector<FrameCommand>> stepped;
+    std::vector<InFlight> queue;
+    std::mt19937 random{7};
+    Link link;
+
+    Simulation(int32_t players, int32_t delayTicks, Link linkRates) : link(linkRates) {
+        SeatMap seats{noMachine, noMachine, noMachine, noMachine};
+        for (int8_t seat = 0; seat < players; ++seat) seats[seat] = seat;
+        for (int8_t machine = 0; machine < players; ++machine) {
+            machines.push_back(StartLockstep(0, players, seats, machine, delayTicks));
+        }
+        stepped.resize(players);
+    }
+
+    void Post(int32_t from, int64_t now, const NetMessage& message, bool lossless) {
+        std::uniform_real_distribution<double> percent(0, 100);
+        std::uniform_int_distribution<int32_t> delay(0, link.longestDelayMs);
+        for (int32_t to = 0; to < static_cast<int32_t>(machines.size()); ++to) {
+            if (to == from || (!lossless && percent(random) < link.lossPercent))
+                continue;
+            const int32_t copies = percent(random) < link.duplicatePercent ? 2 : 1;
+            for (int32_t copy = 0; copy < copies; ++copy) {
+                const int64_t late = lossless ? link.longestDelayMs : 0;
+                queue.push_back(InFlight{now + delay(random) + late, to, EncodeMessage(message)});
+            }
+        }
+    }
+
+    void Deliver(int64_t now) {
+        for (size_t i = 0; i < queue.size();) {
+            if (queue[i].dueMs > now) {
+                ++i;
+                continue;
+            }
+            Lockstep& lockstep = machines[queue[i].to];
+            const DecodeResult decoded =
+                DecodeMessage(queue[i].bytes.bytes.data(), queue[i].bytes.size);
+            EXPECT_EQ(decoded.error, DecodeError::none);
+            if (const auto* commands = std::get_if<TickCommands>(&decoded.message)) {
+                const CommandVerdict verdict = ReceiveCommands(lockstep, *commands);
+                EXPECT_TRUE(verdict == CommandVerdict::accepted ||
+                            verdict == CommandVerdict::repeated)
+                    << static_cast<int>(verdict);
+            } else if (const auto* print = std::get_if<PileFingerprint>(&decoded.message)) {
+                EXPECT_TRUE(
+                    RecordFingerprint(lockstep, print->machine, print->tick, print->fingerprint));
+            }
+            queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    // Each machine tries a tick every 10 ms of its own, with its clock a little off the others'.
+    void Run(uint32_t ticks, int64_t limitMs) {
+        for (int64_t now = 0; now < limitMs; ++now) {
+            Deliver(now);
+            bool done = true;
+            for (int32_t m = 0; m < static_cast<int32_t>(machines.size()); ++m) {
+                Lockstep& lockstep = machines[m];
+                done = done && lockstep.nextTick >= ticks;
+                if ((now + m * 3) % tickMs != 0 || lockstep.nextTick >= ticks)
+                    continue;
+                FrameCommand local;
+                local.controls[m] = Planned(m, lockstep.nextLocalTick - lockstep.inputDelayTicks);
+                if (ScheduleLocalCommands(lockstep, local)) {
+                    TickCommands recent;
+                    ASSERT_TRUE(
+                        LocalCommandsToSend(lockstep, m, NewestTicksFrom(lockstep), recent));
+                    Post(m, now, NewestLocalCommand(lockstep, m), true);
+                    Post(m, now, recent, false);
+                }
+                if (!ReadyToStep(lockstep, lockstep.nextTick))
+                    continue;
+                stepped[m].push_back(StepTick(lockstep));
+                if (IsFingerprintTick(lockstep.nextTick)) {
+                    const uint64_t print = Fingerprint(stepped[m]);
+                    RecordFingerprint(lockstep, static_cast<int8_t>(m), lockstep.nextTick, print);
+                    Post(m, now,
+                         PileFingerprint{static_cast<int8_t>(m), 0, lockstep.nextTick, print},
+                         true);
+                }
+            }
+            if (done)
+                return;
+        }
+    }
+
+    static uint64_t Fingerprint(const std::vector<FrameCommand>& commands) {
+        uint64_t hash = 1469598103934665603ULL;
+        for (const FrameCommand& command : commands) {
+            for (const FieldControls& controls : command.controls) {
+                hash = (hash ^ (controls.leftHeld + 2u * controls.rightHeld)) * 1099511628211ULL;
+            }
+        }
+        return hash;
+    }
+};
+
+void ExpectPlannedStreams(const Simulation& simulation, uint32_t ticks, int32_t delay) {
+    const int32_t players = static_cast<int32_t>(simulation.machines.size());
+    for (int32_t m = 0; m < players; ++m) {
+        ASSERT_EQ(simulation.stepped[m].size(), ticks) << "machine " << m;
+        for (uint32_t tick = 0; tick < ticks; ++tick) {
+            const FrameCommand& command = simulation.stepped[m][tick];
+            ASSERT_EQ(command.elapsedMs, tickMs);
+            for (int32_t seat = 0; seat < players; ++seat) {
+                const FieldControls want = tick < static_cast<uint32_t>(delay)
+                                               ? FieldControls{}
+                                               : Planned(seat, tick - delay);
+                ASSERT_EQ(command.controls[seat].leftHeld, want.leftHeld) << m << " " << tick;
+                ASSERT_EQ(command.controls[seat].rightHeld, want.rightHeld) << m << " " << tick;
+            }
+        }
+        EXPECT_LT(simulation.machines[m].desyncTick, 0);
+    }
+}
+
+TEST(Lockstep, MachinesOnABadLinkStepTheSameCommands) {
+    struct Case {
+        int32_t players;
+        int32_t delay;
+        Link link;
+    };
+    for (const Case& c : {Case{2, 1, {0, 0, 0}}, Case{2, 4, {20, 60, 10}}, Case{4, 3, {10, 40, 5}},
+                          Case{4, 11, {30, 120, 20}}}) {
+        Simulation simulation(c.players, c.delay, c.link);
+        simulation.Run(600, 60000);
+        ExpectPlannedStreams(simulation, 600, c.delay);
+    }
+}
+
+TEST(Lockstep, AMissingSeatBlocksTheTick) {
+    const SeatMap seats{0, 1, 2, noMachine};
+    Lockstep lockstep = StartLockstep(0, 3, seats, 0, 2);
+    // The first two ticks need no one.
+    for (int32_t tick = 0; tick < 2; ++tick) {
+        ASSERT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+        ASSERT_TRUE(ReadyToStep(lockstep, lockstep.nextTick));
+        StepTick(lockstep);
+    }
+    ASSERT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+    EXPECT_FALSE(ReadyToStep(lockstep, 2));
+    TickCommands one;
+    one.seat = 1;
+    one.firstTick = 2;
+    EXPECT_EQ(ReceiveCommands(lockstep, one), CommandVerdict::accepted);
+    EXPECT_FALSE(ReadyToStep(lockstep, 2));
+    one.seat = 2;
+    EXPECT_EQ(ReceiveCommands(lockstep, one), CommandVerdict::accepted);
+    EXPECT_TRUE(ReadyToStep(lockstep, 2));
+    // The local seat runs no further ahead than the input delay: ticks 2 to 4 are scheduled.
+    EXPECT_FALSE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+    StepTick(lockstep);
+    EXPECT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+    EXPECT_FALSE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+}
+
+TEST(Lockstep, CommandsOutsideTheWindowOrTheSeatsAreRefused) {
+    const SeatMap seats{0, 1, noMachine, noMachine};
+    Lockstep lockstep = StartLockstep(3, 2, seats, 0, 1);
+    TickCommands commands;
+    commands.game = 3;
+    commands.seat = 1;
+    commands.count = 2;
+    commands.firstTick = lockstepWindowTicks - 2;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::accepted);
+    commands.firstTick = lockstepWindowTicks - 1;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::beyondWindow);
+    commands.firstTick = 0xfffffffe;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::beyondWindow);
+    commands.firstTick = lockstepWindowTicks - 2;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::repeated);
+    commands.controls[0].leftHeld = true;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::conflicting);
+    commands.seat = 0;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::notRemoteSeat);
+    commands.seat = 2;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::notRemoteSeat);
+    commands.game = 2;
+    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::otherGame);
+    // The delay stays within its bounds.
+    EXPECT_EQ(StartLockstep(0, 2, seats, 0, 0).inputDelayTicks, 1);
+    EXPECT_EQ(StartLockstep(0, 2, seats, 0, 500).inputDelayTicks, maxInputDelayTicks);
+}
+
+TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {
+    const SeatMap seats{0, 1, 2, noMachine};
+    Lockstep lockstep = StartLockstep(0, 3, seats, 0, 1);
+    lockstep.nextTick = 90;  // as if stepped: only the fingerprints' range depends on it
+    EXPECT_TRUE(RecordFingerprint(lockstep, 1, 100, 42));
+    EXPECT_TRUE(RecordFingerprint(lockstep, 0, 100, 42));
+    EXPECT_TRUE(RecordFingerprint(lockstep, 2, 100, 42));
+    EXPECT_LT(lockstep.desyncTick, 0);
+    // Not checkpoints, not machines of the match, too far ahead.
+    EXPECT_FALSE(RecordFingerprint(lockstep, 1, 150, 1));
+    EXPECT_FALSE(RecordFingerprint(lockstep, 3, 100, 1));
+    EXPECT_FALSE(RecordFingerprint(lockstep, 1, 1000, 1));
+    EXPECT_LT(lockstep.desyncTick, 0);
+
+    lockstep.nextTick = 200;
+    EXPECT_TRUE(RecordFingerprint(lockstep, 2, 200, 7));
+    EXPECT_TRUE(RecordFingerprint(lockstep, 0, 200, 8));
+    EXPECT_EQ(lockstep.desyncTick, 200);
+}
+
+TEST(Lockstep, InputDelayCoversHalfTheRoundTripAndAMargin) {
+    struct Case {
+        int32_t roundTripMs, jitterMs, ticks;
+    };
+    for (const Case& c : {Case{0, 0, 1}, Case{60, 0, 4}, Case{60, 20, 5}, Case{200, 0, 11},
+                          Case{200, 30, 13}, Case{-5, -5, 1}, Case{5000, 0, maxInputDelayTicks}}) {
+        EXPECT_EQ(ChooseInputDelay(c.roundTripMs, c.jitterMs), c.ticks) << c.roundTripMs;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "net/net_message.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<NetMessage> OneOfEach() {
+    JoinRequest join;
+    join.versionText = "v0.65";
+    join.blockFileHash = 0x0123456789abcdefULL;
+    join.seatCount = 2;
+    join.seatKinds = {SeatKind::Person, SeatKind::ComputerHard, SeatKind::Person, SeatKind::Person};
+    LobbyState lobby;
+    lobby.seatMachine = {0, 1, 1, noMachine};
+    lobby.seatKinds = {SeatKind::Person, SeatKind::ComputerEasy, SeatKind::Person,
+                       SeatKind::Person};
+    MatchStart start;
+    start.seed = 0xdeadbeef;
+    start.players = 4;
+    start.themeChoice = 3;
+    start.games = 9;
+    start.winCondition = 1;
+    start.seatMachine = {0, 1, 2, 3};
+    start.inputDelayTicks = 11;
+    start.blockFileHash = 0xfedcba9876543210ULL;
+    TickCommands commands;
+    commands.game = 2;
+    commands.seat = 3;
+    commands.firstTick = 0x01020304;
+    commands.count = maxTicksPerMessage;
+    for (int32_t i = 0; i < maxTicksPerMessage; ++i)
+        commands.controls[i] = {i % 2 == 0, i % 3 == 0};
+    return {join,
+            JoinAccept{2, 0b0110},
+            JoinRefuse{netProtocolVersion, RefuseReason::otherData,
+                       std::string(maxVersionTextBytes, 'x')},
+            lobby,
+            start,
+            commands,
+            PileFingerprint{3, 8, 4200, 0x8000000000000001ULL},
+            ReadyForNextGame{1, 4},
+            Leave{2},
+            Ping{123456},
+            Pong{0xffffffff}};
+}
+
+bool Same(const FieldControls& a, const FieldControls& b) {
+    return a.leftHeld == b.leftHeld && a.rightHeld == b.rightHeld;
+}
+
+// The records have no == of their own; their encodings are compared, and a few fields by hand.
+TEST(NetMessage, EveryMessageComesBackAsItWasSent) {
+    for (const NetMessage& message : OneOfEach()) {
+        const EncodedMessage encoded = EncodeMessage(message);
+        ASSERT_LE(encoded.size, maxMessageBytes);
+        const DecodeResult decoded = DecodeMessage(encoded.bytes.data(), encoded.size);
+        ASSERT_EQ(decoded.error, DecodeError::none) << static_cast<int>(TypeOf(message));
+        EXPECT_EQ(TypeOf(decoded.message), TypeOf(message));
+        const EncodedMessage again = EncodeMessage(decoded.message);
+        EXPECT_EQ(again.size, encoded.size);
+        EXPECT_EQ(again.bytes, encoded.bytes);
+    }
+    const NetMessage commands = OneOfEach()[5];
+    const EncodedMessage encoded = EncodeMessage(commands);
+    const auto decoded =
+        std::get<TickCommands>(DecodeMessage(encoded.bytes.data(), encoded.size).message);
+    EXPECT_EQ(decoded.firstTick, 0x01020304u);
+    for (int32_t i = 0; i < maxTicksPerMessage; ++i) {
+        EXPECT_TRUE(Same(decoded.controls[i], std::get<TickCommands>(commands).controls[i]));
+    }
+}
+
+// Another version's join request and refusal still read, so that the two can tell each other
+// apart; its other messages do not.
+TEST(NetMessage, OnlyTheHandshakeCrossesVersions) {
+    JoinRequest join;
+    join.protocolVersion = netProtocolVersion + 1;
+    join.versionText = "v9";
+    EncodedMessage encoded = EncodeMessage(join);
+    DecodeResult decoded = DecodeMessage(encoded.bytes.data(), encoded.size);
+    ASSERT_EQ(decoded.error, DecodeError::none);
+    EXPECT_EQ(std::get<JoinRequest>(decoded.message).protocolVersion, netProtocolVersion + 1);
+    EXPECT_EQ(std::get<JoinRequest>(decoded.message).versionText, "v9");
+
+    encoded = EncodeMessage(Ping{1});
+    encoded.bytes[4] = static_cast<uint8_t>(netProtocolVersion + 1);
+    EXPECT_EQ(DecodeMessage(encoded.bytes.data(), encoded.size).error, DecodeError::otherProtocol);
+}
+
+struct BadBytes {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    DecodeError error;
+};
+
+std::vector<uint8_t> Bytes(const NetMessage& message) {
+    const EncodedMessage encoded = EncodeMessage(message);
+    return std::vector<uint8_t>(encoded.bytes.begin(), encoded.bytes.begin() + encoded.size);
+}
+
+std::vector<uint8_t> With(std::vector<uint8_t> bytes, size_t at, uint8_t value) {
+    bytes.at(at) = value;
+    return bytes;
+}
+
+TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
+    const std::vector<uint8_t> ping = Bytes(Ping{7});
+    std::vector<uint8_t> longer = ping;
+    longer.push_back(0);
+    std::vector<uint8_t> oversized(maxMessageBytes + 1, 0);
+    TickCommands commands;
+    commands.count = 2;
+    const std::vector<uint8_t> tick =
+        Bytes(commands);  // header 7, game 7, seat 8, tick 9-12, count 13
+    JoinRequest join;
+    join.versionText = "v";
+    const std::vector<uint8_t> request = Bytes(join);  // text length at 7
+    const std::vector<BadBytes> cases = {
+        {"empty", {}, DecodeError::tooShort},
+        {"header cut", std::vector<uint8_t>(ping.begin(), ping.begin() + 6), DecodeError::tooShort},
+        {"oversized", oversized, DecodeError::tooLong},
+        {"magic", With(ping, 0, 'X'), DecodeError::badMagic},
+        {"type 0", With(ping, 6, 0), DecodeError::unknownType},
+        {"type 12", With(ping, 6, 12), DecodeError::unknownType},
+        {"body cut", std::vector<uint8_t>(ping.begin(), ping.end() - 1), DecodeError::badLength},
+        {"trailing byte", longer, DecodeError::badLength},
+        {"seat 4", With(tick, 8, 4), DecodeError::badValue},
+        {"no ticks", With(tick, 13, 0), DecodeError::badValue},
+        {"nine ticks", With(tick, 13, 9), DecodeError::badLength},
+        {"control bits", With(tick, 14, 4), DecodeError::badValue},
+        {"count past the end", With(tick, 13, 3), DecodeError::badLength},
+        {"text past the end", With(request, 7, 40), DecodeError::badLength},
+        {"no seats", With(request, 7 + 2 + 8, 0), DecodeError::badValue},
+        {"seat kind", With(request, 7 + 2 + 8 + 1, 9), DecodeError::badValue},
+        {"machine 4", With(Bytes(Leave{1}), 7, 4), DecodeError::badValue},
+        {"refusal reason", With(Bytes(JoinRefuse{}), 7, 0), DecodeError::badValue},
+    };
+    for (const BadBytes& bad : cases) {
+        EXPECT_EQ(DecodeMessage(bad.bytes.data(), bad.bytes.size()).error, bad.error) << bad.what;
+    }
+}
+
+}  // namespace
