@@ -385,6 +385,27 @@ FieldControls SteerComputer(ComputerPlayer& computer, const PlayerField& field, 
     return controls;
 }
 
+std::optional<ComputerStrength> ComputerStrengthOf(SeatKind kind) {
+    switch (kind) {
+        case SeatKind::ComputerEasy:
+            return ComputerStrength::Easy;
+        case SeatKind::ComputerNormal:
+            return ComputerStrength::Normal;
+        case SeatKind::ComputerHard:
+            return ComputerStrength::Hard;
+        default:
+            return std::nullopt;
+    }
+}
+
+ComputerStrengths ComputerStrengthsOf(const Settings& settings) {
+    ComputerStrengths strengths;
+    for (int32_t seat = 0; seat < maxPlayers && seat < seatCount; ++seat) {
+        strengths[seat] = ComputerStrengthOf(settings.seats[seat]);
+    }
+    return strengths;
+}
+
 ComputerSeats MakeComputerSeats(const ComputerStrengths& strengths, uint32_t matchSeed) {
     ComputerSeats seats;
     for (int32_t seat = 1; seat <= maxPlayers; ++seat) {

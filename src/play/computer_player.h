@@ -13,6 +13,7 @@
 #include "play/advance_fields.h"
 #include "play/frame_command.h"
 #include "play/player_field.h"
+#include "shell/ground/settings.h"
 
 enum class ComputerStrength { Easy, Normal, Hard };
 
@@ -74,6 +75,11 @@ FieldControls SteerComputer(ComputerPlayer& computer, const PlayerField& field, 
 using ComputerStrengths = std::array<std::optional<ComputerStrength>, maxPlayers>;
 // Seat k's computer at index k - 1; empty for a person's seat.
 using ComputerSeats = std::array<std::optional<ComputerPlayer>, maxPlayers>;
+
+// The strength a seat's kind names; empty for a person.
+std::optional<ComputerStrength> ComputerStrengthOf(SeatKind kind);
+// Every seat's computer strength as the settings choose them.
+ComputerStrengths ComputerStrengthsOf(const Settings& settings);
 
 // The computers of a match with this seed, one for each seat that has a strength.
 ComputerSeats MakeComputerSeats(const ComputerStrengths& strengths, uint32_t matchSeed);

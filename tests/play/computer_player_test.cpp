@@ -142,4 +142,40 @@ TEST(ComputerStrengthNames, ReadAndWrittenAlike) {
     EXPECT_FALSE(ParseComputerStrength("", strength));
 }
 
+TEST(ComputerSeatsFromSettings, EachComputerSeatItsStrengthAndPeopleNone) {
+    Settings settings;
+    settings.seats[0] = SeatKind::Person;
+    settings.seats[1] = SeatKind::ComputerEasy;
+    settings.seats[2] = SeatKind::ComputerNormal;
+    settings.seats[3] = SeatKind::ComputerHard;
+    const ComputerStrengths strengths = ComputerStrengthsOf(settings);
+    EXPECT_FALSE(strengths[0]);
+    EXPECT_EQ(strengths[1], ComputerStrength::Easy);
+    EXPECT_EQ(strengths[2], ComputerStrength::Normal);
+    EXPECT_EQ(strengths[3], ComputerStrength::Hard);
+}
+
+TEST(ComputerSeatsSteering, FillOnlyTheComputersSeatsWithFields) {
+    PlayerFields fields;
+    for (int32_t player = 1; player <= 2; ++player) {
+        fields.push_back(std::make_unique<PlayerField>(player, player));
+        BuildCentreBlock(*fields.back(), 1.0f);
+    }
+    ComputerStrengths strengths;
+    strengths[1] = ComputerStrength::Hard;
+    strengths[3] = ComputerStrength::Hard;  // no field: left alone
+    ComputerSeats seats = MakeComputerSeats(strengths, 9);
+    FrameCommand command;
+    command.elapsedMs = 16;
+    command.controls[0].rightHeld = true;  // the person's keys stay as they are
+    command.controls[1].rightHeld = true;
+    command.controls[1].leftHeld = true;
+    SteerComputerSeats(seats, fields, command);
+    EXPECT_TRUE(command.controls[0].rightHeld);
+    EXPECT_FALSE(command.controls[0].leftHeld);
+    // The hard computer avoids the weak block under it: it holds exactly one key.
+    EXPECT_NE(command.controls[1].leftHeld, command.controls[1].rightHeld);
+    EXPECT_FALSE(command.controls[3].leftHeld || command.controls[3].rightHeld);
+}
+
 }  // namespace
