@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/match_plan.h"
+#include "match/match_recorder.h"
 #include "match/setup_menu.h"
 #include "platform/clock.h"
 #include "shell/ground/frame_input.h"
@@ -53,7 +54,8 @@ void RunMatchSetup() {
         const SetupMenuAction action = UpdateMatchSetupMenu(menu, GameAssets::keyState, elapsed);
         GameAssets::numPlayers = menu.numPlayers;
         if (action == SetupMenuAction::StartMatch) {
-            PlayMatch(PlanMatch(menu.numPlayers, menu.themeChoice, menu.gameCount, menu.winBy));
+            PlayRecordedMatch(
+                PlanMatch(menu.numPlayers, menu.themeChoice, menu.gameCount, menu.winBy));
             return;
         }
         if (action == SetupMenuAction::Back) {

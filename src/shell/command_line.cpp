@@ -1,4 +1,4 @@
-// Parsing of the two command-line switches.
+// Parsing of the command-line switches.
 #include "shell/command_line.h"
 
 #include <cctype>
@@ -43,6 +43,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (args[i] == "-skiplogo") {
             result.showIntro = false;
+        } else if (args[i] == "-replay") {
+            if (i + 1 >= args.size()) {
+                result.valid = false;
+                return result;
+            }
+            result.replayPath = args[++i];
         }
     }
     if (result.numPlayers < 2 || result.numPlayers > 4) {

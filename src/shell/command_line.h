@@ -1,4 +1,5 @@
-// The command line: "-players" n (2 to 4) and "-skiplogo"; everything else is ignored.
+// The command line: "-players" n (2 to 4), "-skiplogo" and "-replay" FILE; everything else is
+// ignored.
 #pragma once
 
 #include <string>
@@ -8,6 +9,8 @@ struct CommandLine {
     bool valid = true;
     int numPlayers = 2;
     bool showIntro = true;
+    // The replay to show instead of the intro and the menus; empty for none.
+    std::string replayPath;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -24,6 +24,7 @@
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
 #include "shell/main_menu.h"
+#include "shell/replay_start.h"
 
 namespace {
 
@@ -154,6 +155,9 @@ int RunGame(int argc, char** argv) {
     }
     GameAssets::numPlayers = commandLine.numPlayers;
     GameAssets::showIntro = commandLine.showIntro;
+    if (!commandLine.replayPath.empty()) {
+        RunReplay(commandLine.replayPath);
+    }
 
     StartUp();
     if (GameAssets::showIntro) {

@@ -1,6 +1,6 @@
 // vorlith-sim: plays games between bots without a display or sound and prints one row per game
 // and a summary, or with --watch shows them in the game's window. Game i (from 0) is seeded with
-// seed + i, so any row can be replayed alone.
+// seed + i, so any row can be replayed alone. --replay plays a kept match again instead.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "sim_assets.h"
 #include "sim_data_path.h"
 #include "sim_game.h"
+#include "sim_replay.h"
 #include "sim_report.h"
 #include "sim_watch.h"
 
@@ -26,6 +27,7 @@ struct SimCommandLine {
     bool withTiming = true;
     bool watch = false;
     bool gamesGiven = false;
+    std::string replayPath;
 };
 
 void Usage() {
@@ -38,7 +40,9 @@ void Usage() {
                  "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
                  "--watch plays the games in the game's window at real speed, with sound and "
                  "music\n"
-                 "from the archive's folder, until Escape, a closed window or N games.\n");
+                 "from the archive's folder, until Escape, a closed window or N games.\n"
+                 "       vorlith-sim --replay FILE [--blocks FILE] [--data ARCHIVE]\n"
+                 "--replay plays a kept match again headless and checks its fingerprints.\n");
 }
 
 bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
@@ -75,12 +79,18 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
             line.blockFilePath = value;
         } else if (name == "--data") {
             line.datafilePath = value;
+        } else if (name == "--replay") {
+            line.replayPath = value;
         } else {
             return false;
         }
     }
     // Watching shows the games; it has no table to leave out timings from and cannot be blind.
     if (line.watch && (!line.withTiming || !line.game.drawing)) {
+        return false;
+    }
+    // A replay is played as it was kept: no bots to watch.
+    if (!line.replayPath.empty() && line.watch) {
         return false;
     }
     return line.games >= 1 && line.game.players >= 2 && line.game.players <= 4 &&
@@ -110,6 +120,10 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, line)) {
         Usage();
         return 2;
+    }
+    if (!line.replayPath.empty()) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        return RunSimReplay(line.replayPath, line.datafilePath, line.blockFilePath);
     }
     if (line.watch) {
         WatchOptions watch;
