@@ -59,6 +59,13 @@ int main(int argc, char** argv) {
         previous.aborted = playedMs >= matchMs;
         return previous;
     });
+    // Replayed as read back from its file, as the simulator reads it.
+    const std::vector<uint8_t> file = EncodeReplay(match);
+    const std::string problem = DecodeReplay(file.data(), file.size(), match);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "replay_speed: %s\n", problem.c_str());
+        return 1;
+    }
     int64_t frames = 0;
     for (const ReplayGame& game : match.games) {
         frames += game.commands.frameCount;
