@@ -10,7 +10,6 @@ gather_entries
 make_tall_block_run
 WINNER="$ENTRIES/winner.png"
 LOSER="$ENTRIES/loser.png"
-export XDG_DATA_HOME="$WORK/data"
 REPLAYS="$XDG_DATA_HOME/vorlith/replays"
 
 key_down() { timeout 10 xdotool keydown "$@" || fail "xdotool keydown $*"; }
@@ -30,7 +29,7 @@ sleep 1
 key_up a j
 wait_for_picture 02_end_game1 20 0 0 "$WINNER" || fail "game 1: no winner picture for player 1"
 END1=$LAST_SHOT
-shows_picture "$END1" 400 300 "$LOSER" || fail "game 1: no loser picture for player 4"
+shows_picture "$END1" 400 0 "$LOSER" || fail "game 1: no loser picture for player 2"
 note "game 1: player 1 won"
 
 # Players 3 and 4 hold a key together: player 2 is the last one whose block has no room.
