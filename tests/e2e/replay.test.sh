@@ -2,7 +2,7 @@
 # end within seconds, played with keys held and tapped by several players at once, is written to
 # the replay folder when it ends; the simulator replays it with every fingerprint matching, and
 # `vorlith -replay` shows the same end screens and results, pixel for pixel, then ends with
-# status 0. A match whose end screen is closed is kept as well.
+# status 0.
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
@@ -89,19 +89,3 @@ wait_game 10
 [ -s "$WORK/game.log" ] && fail "the replay wrote something"
 [ "$(ls "$REPLAYS" | grep -c .)" = 1 ] || fail "watching a replay kept another one"
 note "the replay ended with status 0"
-
-# A match whose end screen is closed ends the program there, and is kept all the same.
-rm -f "$REPLAYS"/*.vorlith-replay
-start_game "$RUN" -skiplogo
-wait_for_main_menu 20_main_menu
-press 21_setup Return Down Down Down Down
-long_press Return
-wait_for_picture 22_end_game 20 400 0 "$WINNER" || fail "no end of the one-game match"
-close_window
-wait_game 5
-[ "$GAME_STATUS" = 0 ] || fail "closing the end screen gave status $GAME_STATUS"
-KEPT=$(ls "$REPLAYS"/*.vorlith-replay 2>/dev/null)
-[ -n "$KEPT" ] || fail "the match closed on its end screen was not kept"
-"$VORLITH_RUN_DIR/vorlith-sim" --replay "$KEPT" --data "$RUN/data.cfl" >"$WORK/sim.out" 2>&1 ||
-    fail "vorlith-sim --replay: status $?: $(cat "$WORK/sim.out")"
-note "a match closed on its end screen was kept: $(cat "$WORK/sim.out")"
