@@ -44,7 +44,7 @@ struct Replay {
     ThemeChoice themeChoice = 0;
     int32_t gameCount = 1;
     WinBy winBy = WinBy::Wins;
-    // The match calls srand(seed) before its first game.
+    // The match seeds the block draws (SeedBlockDraws) with it before its first game.
     uint32_t seed = 0;
     uint64_t blockFileHash = 0;
     // The games played, in order: as many as the match set, or fewer when one was aborted.

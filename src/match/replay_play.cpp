@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "blocks/block_draws.h"
 #include "match/match_plan.h"
 #include "match/match_recorder.h"
 #include "play/player_field.h"
@@ -66,7 +67,7 @@ ReplayVerdict ReplayRules(
     const Replay& replay,
     const std::function<void(int32_t game, const PlayerFields& fields)>& gameReplayed) {
     CreateMatchFields(replay.players);
-    std::srand(replay.seed);
+    SeedBlockDraws(replay.seed);
     ReplayVerdict verdict;
     const PlayerFields& fields = GameAssets::players;
     for (size_t g = 0; g < replay.games.size() && verdict.matched; ++g) {

@@ -8,6 +8,19 @@
 start_display
 gather_entries
 make_tall_block_run
+# Two kinds of tall block, told apart by colour and weight, so that the draws that pick them show
+# on the screen and in the fingerprints.
+{
+    echo "1 70 1 1000 1000"
+    for _ in $(seq 70); do echo 1; done
+    echo "tall.png"
+    echo "1 70 2 1000 1000"
+    for _ in $(seq 70); do echo 1; done
+    echo "tall2.png"
+} >"$ENTRIES/blocks.txt"
+"$CONVERT" -size 16x1120 xc:'#2040c0' PNG24:"$ENTRIES/tall2.png"
+timeout 30 "$VORLITH_RUN_DIR/cfltool" pack --force "$RUN/data.cfl" "$ENTRIES"/* >/dev/null ||
+    fail "cfltool pack"
 WINNER="$ENTRIES/winner.png"
 LOSER="$ENTRIES/loser.png"
 REPLAYS="$XDG_DATA_HOME/vorlith/replays"

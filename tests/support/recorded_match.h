@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "blocks/block_draws.h"
 #include "match/match_plan.h"
 #include "match/match_recorder.h"
 #include "play/player_field.h"
@@ -20,7 +21,7 @@ inline Replay RecordRulesMatch(
     Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
     const MatchHooks hooks = RecordingHooks(plan, replay);
     CreateMatchFields(plan.numPlayers);
-    std::srand(plan.seed);
+    SeedBlockDraws(plan.seed);
     for (int32_t game = 0; game < plan.gameCount; ++game) {
         for (auto& field : GameAssets::players) {
             field->ResetForGame();

@@ -54,8 +54,8 @@ struct SimGame {
     SimGame& operator=(const SimGame&) = delete;
 };
 
-// Seeds rand() with the options' seed and sets up fresh fields with the theme's terrain, so a game
-// depends on the options alone. Needs the block catalogue and terrain in GameAssets and
+// Seeds the block draws with the options' seed and sets up fresh fields with the theme's terrain,
+// so a game depends on the options alone. Needs the block catalogue and terrain in GameAssets and
 // GameAssets::screen.
 void StartSimGame(SimGame& game, const SimOptions& options);
 
