@@ -7,7 +7,8 @@
 
 namespace {
 
-char stateBytes[128];
+// random_r keeps 32-bit words in it.
+alignas(int32_t) char stateBytes[128];
 random_data state;
 bool seeded = false;
 
