@@ -70,7 +70,7 @@ TEST(FieldFingerprint, OneCellOrOneValueOfDifferenceChangesIt) {
     const uint64_t before = FieldFingerprint(field);
     EXPECT_EQ(FieldFingerprint(field), before);
 
-    const auto changes = [&field, lower, before](const char* what, auto change, auto undo) {
+    const auto changes = [&field, before](const char* what, auto change, auto undo) {
         change();
         EXPECT_NE(FieldFingerprint(field), before) << what;
         undo();
