@@ -24,16 +24,6 @@ void StopMusic() {
     }
 }
 
-// Player k plays quadrant k with control set k.
-void CreateFields(int32_t numPlayers) {
-    for (int32_t k = 1; k <= numPlayers; ++k) {
-        GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
-    }
-    for (auto& field : GameAssets::players) {
-        field->ResetForMatch();
-    }
-}
-
 // Draws every field's totals over its quadrant, presents them and waits for a fresh key. Closing
 // the window here ends the program normally.
 void ShowResults(WinBy winBy) {
@@ -68,6 +58,16 @@ void ShowResults(WinBy winBy) {
 
 }  // namespace
 
+// Player k plays quadrant k with control set k.
+void CreateMatchFields(int32_t numPlayers) {
+    for (int32_t k = 1; k <= numPlayers; ++k) {
+        GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
+    }
+    for (auto& field : GameAssets::players) {
+        field->ResetForMatch();
+    }
+}
+
 MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy) {
     MatchPlan plan;
     plan.numPlayers = numPlayers;
@@ -82,7 +82,7 @@ MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCou
 }
 
 bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
-    CreateFields(plan.numPlayers);
+    CreateMatchFields(plan.numPlayers);
     // From here on only the games draw from the generator: whatever else drew from it (a computer
     // player thinking, say) would change the blocks, and the match could not be played again.
     std::srand(plan.seed);

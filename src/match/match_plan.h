@@ -38,6 +38,9 @@ struct MatchHooks {
 // run and from one another.
 MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy);
 
+// The match's fields in GameAssets::players, fresh for a match.
+void CreateMatchFields(int32_t numPlayers);
+
 // Plays a planned match: creates the fields in GameAssets::players, seeds the generator with the
 // plan's seed, plays the games in their themes until one ends without a winner, shows the results
 // after a completed match of several games, then stops the music and empties players. True when a

@@ -592,6 +592,17 @@ bool JoinSession(NetSession& session, const std::string& hostAndPort, const NetI
     return true;
 }
 
+bool SessionSettled(const NetSession& session) {
+    for (const NetPeer& peer : session.peers) {
+        if (peer.peer != nullptr && peer.accepted &&
+            (!enet_list_empty(&peer.peer->outgoingCommands) ||
+             !enet_list_empty(&peer.peer->sentReliableCommands))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CloseSession(NetSession& session) {
     if (session.host == nullptr)
         return;
