@@ -1,7 +1,8 @@
 // One whole four-player frame (every field's rules and presentation, then the update of the whole
 // screen) on piles that bots built in one and a half and in four minutes of play, beside a plain
 // copy of one screen's bytes measured in the same run. Prints the frame as a multiple of the copy
-// and the share of the four fields' rules phases in the frame.
+// and the share of the four fields' rules phases in the frame; and a hard computer's choice of a
+// landing on the fullest of those piles.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "play/advance_fields.h"
+#include "play/computer_player.h"
 #include "play/player_field.h"
 #include "ratio_reporter.h"
 #include "shell/ground/game_assets.h"
@@ -90,6 +92,27 @@ BENCHMARK(BM_FourPlayerRules)
     ->Arg(warmUpSeconds[1])
     ->Unit(benchmark::kMicrosecond);
 
+// A hard computer's choice for the falling block of the field with the most placed blocks: its
+// dearest kind of frame, on the widest piles these games build.
+void BM_HardComputerChoice(benchmark::State& state) {
+    SimGame* game = &GameAfter(state.range(0));
+    const PlayerField* fullest = game->fields.front().get();
+    for (const auto& field : game->fields) {
+        if (field->pile.placedBlocks.size() > fullest->pile.placedBlocks.size()) {
+            fullest = field.get();
+        }
+    }
+    ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Hard, 11, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ChooseComputerTarget(computer, *fullest));
+    }
+    state.counters["blocks"] = static_cast<double>(fullest->pile.placedBlocks.size());
+}
+BENCHMARK(BM_HardComputerChoice)
+    ->Arg(warmUpSeconds[0])
+    ->Arg(warmUpSeconds[1])
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +127,10 @@ int main(int argc, char** argv) {
         SimOptions options;
         options.players = 4;
         options.seed = 11;
+        // The band bots build wide, low piles and never win: the game lasts the whole warm-up.
+        for (SimSeat& seat : options.seats) {
+            seat.bandBot = true;
+        }
         StartSimGame(games[i], options);
         while (!games[i].ended && games[i].result.gameMs < warmUpSeconds[i] * 1000) {
             PlaySimFrame(games[i]);

@@ -18,4 +18,9 @@ if [ -x "$build/tests/test_play" ]; then
     VORLITH_REFERENCE_STEPS=60000 "$build/tests/test_play" \
         --gtest_filter='FieldAgainstPlainModel.*' || status=1
 fi
+# The computer players' strengths: 200 two-player games a pairing through the game's own rules.
+if [ -x "$build/run/vorlith-sim" ]; then
+    echo "== computer strengths"
+    sh "$(dirname "$0")/computer-strengths.sh" "$build/run" || status=1
+fi
 exit $status

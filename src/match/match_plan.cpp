@@ -86,6 +86,14 @@ bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
     // From here on only the games draw from the generator: whatever else drew from it (a computer
     // player thinking, say) would change the blocks, and the match could not be played again.
     std::srand(plan.seed);
+    ComputerSeats computers = MakeComputerSeats(plan.computers, plan.seed);
+    GameHooks gameHooks = hooks.game;
+    gameHooks.steer = [&computers, &hooks](FrameCommand& command) {
+        if (hooks.game.steer) {
+            hooks.game.steer(command);
+        }
+        SteerComputerSeats(computers, GameAssets::players, command);
+    };
     bool stopped = false;
     const auto games =
         std::min(static_cast<size_t>(std::max(plan.gameCount, 0)), plan.themes.size());
@@ -96,7 +104,7 @@ bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
         if (hooks.gameStarts) {
             hooks.gameStarts(static_cast<int32_t>(game));
         }
-        stopped = PlayGame(plan.themes[game], hooks.game);
+        stopped = PlayGame(plan.themes[game], gameHooks);
         if (hooks.gameEnds) {
             hooks.gameEnds(static_cast<int32_t>(game), stopped);
         }

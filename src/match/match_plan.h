@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/match_setup.h"
+#include "play/computer_player.h"
 #include "play/game_driver.h"
 #include "shell/ground/game_assets.h"
 
@@ -21,6 +22,9 @@ struct MatchPlan {
     uint32_t seed = 0;
     // The theme of each game, gameCount of them in order.
     std::vector<ThemeIndex> themes;
+    // The seats the computer steers, at their strengths (their generators seeded from seed). A
+    // replay records what they steered, so a plan read back from one has none.
+    ComputerStrengths computers{};
 };
 
 // Ways to steer and watch a match; any may be left empty.
@@ -42,7 +46,8 @@ MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCou
 void CreateMatchFields(int32_t numPlayers);
 
 // Plays a planned match: creates the fields in GameAssets::players, seeds the generator with the
-// plan's seed, plays the games in their themes until one ends without a winner, shows the results
+// plan's seed, lets the plan's computers fill their seats' controls every frame (after the hooks'
+// own steer), plays the games in their themes until one ends without a winner, shows the results
 // after a completed match of several games, then stops the music and empties players. True when a
 // game ended without a winner.
 bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks = {});

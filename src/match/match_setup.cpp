@@ -9,6 +9,7 @@
 #include "match/match_plan.h"
 #include "match/setup_menu.h"
 #include "platform/clock.h"
+#include "play/computer_player.h"
 #include "shell/ground/frame_input.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/menu_key_state.h"
@@ -46,7 +47,10 @@ void RunMatchSetup() {
         const SetupMenuAction action = UpdateMatchSetupMenu(menu, GameAssets::keyState, elapsed);
         GameAssets::numPlayers = menu.numPlayers;
         if (action == SetupMenuAction::StartMatch) {
-            PlayMatch(PlanMatch(menu.numPlayers, menu.themeChoice, menu.gameCount, menu.winBy));
+            MatchPlan plan =
+                PlanMatch(menu.numPlayers, menu.themeChoice, menu.gameCount, menu.winBy);
+            plan.computers = ComputerStrengthsOf(GameAssets::settings);
+            PlayMatch(plan);
             return;
         }
         if (action == SetupMenuAction::Back) {

@@ -18,31 +18,6 @@ constexpr int32_t maxViewColumn = fieldColumns - 25;
 constexpr int32_t maxViewRow = fieldRows - 18;
 constexpr double strengthLossDivisor = 10.0;
 
-// Some solid cell of block lies on a field row of fieldRows or more: below the floor.
-bool BelowFloor(const Block& block) {
-    for (int32_t y = 0; y < block.height; ++y) {
-        for (int32_t x = 0; x < block.width; ++x) {
-            if (block.IsSolid(x, y) && block.row + y >= fieldRows) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Some solid cell of block lies left of column 0 or right of the last column.
-bool OutsideColumns(const Block& block) {
-    for (int32_t y = 0; y < block.height; ++y) {
-        for (int32_t x = 0; x < block.width; ++x) {
-            const int32_t column = block.column + x;
-            if (block.IsSolid(x, y) && (column < 0 || column >= fieldColumns)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // Supports and contact cells of block one row below where it stands, found through the index;
 // registers block with every block it would sink into there, in pile order.
 void CountSupports(Block& block, Pile& pile) {
@@ -67,6 +42,29 @@ void CountSupports(Block& block, Pile& pile) {
 }
 
 }  // namespace
+
+bool BelowFloor(const Block& block) {
+    for (int32_t y = 0; y < block.height; ++y) {
+        for (int32_t x = 0; x < block.width; ++x) {
+            if (block.IsSolid(x, y) && block.row + y >= fieldRows) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool OutsideColumns(const Block& block) {
+    for (int32_t y = 0; y < block.height; ++y) {
+        for (int32_t x = 0; x < block.width; ++x) {
+            const int32_t column = block.column + x;
+            if (block.IsSolid(x, y) && (column < 0 || column >= fieldColumns)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 bool SettleBlock(Block& block, Pile& pile, int32_t elapsedMs) {
     if (!block.alive) {

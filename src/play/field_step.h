@@ -7,6 +7,11 @@
 #include "blocks/block.h"
 #include "play/pile.h"
 
+// Some solid cell of block lies on a field row of fieldRows or more: below the floor.
+bool BelowFloor(const Block& block);
+// Some solid cell of block lies left of column 0 or right of the last column.
+bool OutsideColumns(const Block& block);
+
 // Recounts block's supports and contact cells one row below where it stands, registers it with the
 // blocks that carry it, drops it row by row while nothing carries it, and lets it lose strength
 // while overloaded. True when the block broke in this call. Called by the settle passes of the step

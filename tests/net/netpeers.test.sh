@@ -1,7 +1,7 @@
 #!/bin/bash
-# Headless machines of network matches (vorlith-sim --host / --join) on the loopback: two and four
-# machines, directly and through the lossy relay, play three games and print the same winners,
-# scores and fingerprints; a machine killed in a game is reported as left by the others, which end
+# Headless machines of network matches (vorlith-sim --host / --join, hard computers at their seats)
+# on the loopback: two and four machines, directly, and three through the lossy relay, play three
+# games and print the same winners, scores and fingerprints; a machine killed in a game is reported as left by the others, which end
 # at once; another version or another archive is refused on both sides; datagrams of junk thrown at
 # a host leave its match as it was.
 set -u
@@ -38,7 +38,7 @@ await_line() {
 host() {
     local name="$1" seconds="$2"
     shift 2
-    timeout -s KILL "$seconds" "$sim" --data "$data" --band 1 --wait 20 --host 0 "$@" \
+    timeout -s KILL "$seconds" "$sim" --data "$data" --strength hard --wait 20 --host 0 "$@" \
         >"$work/$name.out" 2>"$work/$name.err" &
     pids+=($!)
     host_pid=$!
@@ -49,7 +49,7 @@ host() {
 join() {
     local name="$1" seconds="$2" port="$3"
     shift 3
-    timeout -s KILL "$seconds" "$sim" --data "$data" --band 1 --wait 20 \
+    timeout -s KILL "$seconds" "$sim" --data "$data" --strength hard --wait 20 \
         --join "127.0.0.1:$port" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     join_pid=$!
     pids+=($join_pid)

@@ -1,5 +1,7 @@
-// A simple computer player for headless games: for every new block it picks a target column inside
-// its building band and holds left or right on its control set's keys until the block is there.
+// The old band bot, kept as the simple baseline the computer players' strengths are measured
+// against (vorlith-sim --strengths normal,band): for every new block it picks the lowest target
+// column inside its building band and holds left or right on its control set's keys until the
+// block is there. It builds low and does not try to win.
 #pragma once
 
 #include <SDL.h>

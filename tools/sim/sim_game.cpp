@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "play/advance_fields.h"
@@ -45,7 +47,31 @@ SimFieldResult ResultOf(const PlayerField& field) {
     return result;
 }
 
+constexpr int32_t thinkTimings = 3;
+constexpr int64_t retimeMicros = 20;
+
+// The processor time this thread has used: what thinking costs, without the time other programs
+// on a busy machine take the processor away in the middle of it.
+int64_t ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 }  // namespace
+
+bool ParseSimSeat(const std::string& name, SimSeat& seat) {
+    seat = SimSeat();
+    if (name == "band") {
+        seat.bandBot = true;
+        return true;
+    }
+    return ParseComputerStrength(name, seat.strength);
+}
+
+const char* SimSeatName(const SimSeat& seat) {
+    return seat.bandBot ? "band" : ComputerStrengthName(seat.strength);
+}
 
 ThemeIndex SimTheme(const SimOptions& options) {
     return static_cast<ThemeIndex>(options.seed % themeCount);
@@ -57,7 +83,9 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
     game.result = SimGameResult();
     game.ended = false;
     game.fields.clear();
-    game.bots.clear();
+    game.bandBots.clear();
+    game.computers.clear();
+    game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
     GameAssets::keyState = game.keyboard.keys;
     GameAssets::frameNow = 0;
     GameAssets::framePrev = 0;
@@ -69,7 +97,9 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
         field->terrainP1 = GameAssets::terrainP1[theme];
         field->terrainP2 = GameAssets::terrainP2[theme];
         game.fields.push_back(std::move(field));
-        game.bots.push_back(MakeCentredBot(options.botBandColumns));
+        game.bandBots.push_back(MakeCentredBot(options.botBandColumns));
+        game.computers.push_back(
+            MakeComputerPlayer(options.seats[player - 1].strength, options.seed, player));
     }
 }
 
@@ -78,7 +108,9 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
     // A bot reads only its own field and sets only its own control keys, so all of them can steer
     // before the first field reads its keys.
     for (size_t j = 0; j < game.fields.size(); ++j) {
-        SteerBot(game.bots[j], *game.fields[j], game.keyboard);
+        if (game.options.seats[j].bandBot) {
+            SteerBot(game.bandBots[j], *game.fields[j], game.keyboard);
+        }
     }
     const auto timedRules = [&game](PlayerField& field, int32_t stepMs) {
         const auto before = std::chrono::steady_clock::now();
@@ -88,7 +120,30 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
         game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
         return goesOn;
     };
-    const FrameCommand command = CommandFromKeys(game.fields, elapsedMs);
+    FrameCommand command = CommandFromKeys(game.fields, elapsedMs);
+    for (size_t j = 0; j < game.fields.size(); ++j) {
+        if (game.options.seats[j].bandBot) {
+            continue;
+        }
+        // Most frames only hold a key; a frame that took longer (a choice, or a busy machine
+        // taking the processor away) is timed again on copies of the computer as it was, and the
+        // least processor time of those counts: what the thought itself cost.
+        const ComputerPlayer before = game.computers[j];
+        const auto started = std::chrono::steady_clock::now();
+        command.controls[j] = SteerComputer(game.computers[j], *game.fields[j], elapsedMs);
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - started);
+        int64_t cost = took.count();
+        if (cost >= retimeMicros) {
+            for (int32_t run = 0; run < thinkTimings; ++run) {
+                ComputerPlayer copy = before;
+                const int64_t cpuBefore = ThreadCpuMicros();
+                SteerComputer(copy, *game.fields[j], elapsedMs);
+                cost = std::min(cost, ThreadCpuMicros() - cpuBefore);
+            }
+        }
+        game.maxThinkMicros[j] = std::max(game.maxThinkMicros[j], cost);
+    }
     const int32_t winner = AdvanceFieldRules(game.fields, command, timedRules);
     if (winner != -1) {
         game.ended = true;
@@ -110,8 +165,9 @@ SimGameResult RunSimGame(const SimOptions& options) {
     while (!game.ended && game.result.gameMs < limitMs) {
         PlaySimFrame(game);
     }
-    for (const auto& field : game.fields) {
-        game.result.fields.push_back(ResultOf(*field));
+    for (size_t j = 0; j < game.fields.size(); ++j) {
+        game.result.fields.push_back(ResultOf(*game.fields[j]));
+        game.result.fields.back().maxThinkMicros = game.maxThinkMicros[j];
     }
     GameAssets::keyState = nullptr;
     return game.result;

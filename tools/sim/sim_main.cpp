@@ -27,26 +27,52 @@ struct SimCommandLine {
     bool withTiming = true;
     bool watch = false;
     bool gamesGiven = false;
+    bool playersGiven = false;
+    // Seats named by --strengths; 0 when not given.
+    int32_t seatsGiven = 0;
 };
 
+// "S1,S2[,S3[,S4]]" into the seats; false on a name that is no seat's or a count outside 2..4.
+bool ParseStrengths(const std::string& list, SimCommandLine& line) {
+    size_t start = 0;
+    int32_t count = 0;
+    while (true) {
+        const size_t comma = list.find(',', start);
+        const std::string name =
+            list.substr(start, comma == std::string::npos ? comma : comma - start);
+        if (count >= maxPlayers || !ParseSimSeat(name, line.game.seats[count])) {
+            return false;
+        }
+        ++count;
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    line.seatsGiven = count;
+    return count >= 2;
+}
+
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: vorlith-sim [--games N] [--players 2-4] [--seed S] [--max-minutes M]\n"
-                 "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE] "
-                 "[--no-timing] [--blind]\n"
-                 "       vorlith-sim --watch [--games N] [--players 2-4] [--seed S] "
-                 "[--max-minutes M]\n"
-                 "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
-                 "       vorlith-sim --host PORT [--seats N] [--players 2-4] [--games N] "
-                 "[--theme T]\n"
-                 "                   [--win-by wins|score] [--seed S] [--delay TICKS] ...\n"
-                 "       vorlith-sim --join HOST[:PORT] [--seats N] [--wait SECONDS] "
-                 "[--real-time]\n"
-                 "                   [--max-ticks N] ...\n"
-                 "--watch plays the games in the game's window at real speed, with sound and "
-                 "music\n"
-                 "from the archive's folder, until Escape, a closed window or N games.\n"
-                 "--host and --join play a network match with computer seats, no window.\n");
+    std::fprintf(
+        stderr,
+        "usage: vorlith-sim [--games N] [--players 2-4] [--strengths S1,S2[,S3[,S4]]]\n"
+        "                   [--seed S] [--max-minutes M] [--band COLUMNS] [--blocks FILE]\n"
+        "                   [--data ARCHIVE] [--no-timing] [--blind]\n"
+        "       vorlith-sim --watch [--games N] [--players 2-4] [--seed S] "
+        "[--max-minutes M]\n"
+        "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
+        "Each seat's player is easy, normal or hard (the game's computer players) or band\n"
+        "(the old band bot, --band columns wide); all normal unless --strengths names "
+        "them.\n"
+        "--watch plays the games in the game's window at real speed, with sound and "
+        "music\n"
+        "from the archive's folder, until Escape, a closed window or N games.\n"
+        "       vorlith-sim --host PORT [--seats N] [--players 2-4] [--games N] [--theme T]\n"
+        "                   [--win-by wins|score] [--seed S] [--delay TICKS] ...\n"
+        "       vorlith-sim --join HOST[:PORT] [--seats N] [--wait SECONDS] [--real-time]\n"
+        "                   [--strength S] [--max-ticks N] [--data ARCHIVE] ...\n"
+        "--host and --join play a network match with computer seats, no window.\n");
 }
 
 bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
@@ -73,6 +99,11 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
             line.gamesGiven = true;
         } else if (name == "--players") {
             line.game.players = std::atoi(value);
+            line.playersGiven = true;
+        } else if (name == "--strengths") {
+            if (!ParseStrengths(value, line)) {
+                return false;
+            }
         } else if (name == "--seed") {
             line.game.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
         } else if (name == "--max-minutes") {
@@ -86,6 +117,13 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
         } else {
             return false;
         }
+    }
+    // The strengths name the players unless --players does, and then they must agree.
+    if (line.seatsGiven > 0) {
+        if (line.playersGiven && line.game.players != line.seatsGiven) {
+            return false;
+        }
+        line.game.players = line.seatsGiven;
     }
     // Watching shows the games; it has no table to leave out timings from and cannot be blind.
     if (line.watch && (!line.withTiming || !line.game.drawing)) {
@@ -157,7 +195,7 @@ int main(int argc, char** argv) {
             afterFirstKiB = ResidentKiB();
         }
     }
-    PrintSummary(stdout, summary, line.withTiming);
+    PrintSummary(stdout, summary, line.game, line.withTiming);
     if (line.withTiming) {
         std::printf("rss: start %ld KiB, after game 1 %ld KiB, end %ld KiB\n", startKiB,
                     afterFirstKiB, ResidentKiB());

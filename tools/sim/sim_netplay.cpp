@@ -10,12 +10,12 @@
 #include "match/net_match.h"
 #include "net/net_identity.h"
 #include "platform/clock.h"
+#include "play/computer_player.h"
 #include "play/field_fingerprint.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/game_version.h"
 #include "sim_assets.h"
-#include "sim_bot.h"
 
 namespace {
 
@@ -132,25 +132,21 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
                 match.players, match.games, match.seed, match.inputDelayTicks,
                 MatchRoundTripMs(session));
     std::fflush(stdout);
-    SimKeyboard keyboard;
-    GameAssets::keyState = keyboard.keys;
-    std::vector<SimBot> bots(maxPlayers, MakeCentredBot(options.botBandColumns));
+    ComputerStrengths strengths;
+    for (int32_t seat = 0; seat < match.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat)) {
+            strengths[seat] = options.strength;
+        }
+    }
+    ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
     uint32_t ticks = 0;
     NetMatchHooks hooks;
     hooks.nowMs = timeGetTime;
     hooks.paced = options.realTime;
     hooks.tickLimit = options.maxTicks;
-    hooks.gameStarts = [&](int32_t) {
-        bots.assign(maxPlayers, MakeCentredBot(options.botBandColumns));
-        ticks = 0;
-    };
+    hooks.gameStarts = [&](int32_t) { ticks = 0; };
     hooks.steer = [&](FrameCommand& command) {
-        for (int32_t seat = 0; seat < match.players; ++seat) {
-            if (IsLocalSeat(session.lockstep, seat)) {
-                SteerBot(bots[seat], *GameAssets::players[seat], keyboard);
-            }
-        }
-        command.controls = CommandFromKeys(GameAssets::players, tickMs).controls;
+        SteerComputerSeats(computers, GameAssets::players, command);
     };
     hooks.observe = [&](const FrameCommand&, const PlayerFields&) { ++ticks; };
     hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
@@ -216,8 +212,10 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
             options.waitSeconds = number;
         } else if (name == "--max-ticks") {
             options.maxTicks = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        } else if (name == "--band") {
-            options.botBandColumns = number;
+        } else if (name == "--strength") {
+            if (!ParseComputerStrength(value, options.strength)) {
+                return false;
+            }
         } else if (name == "--data") {
             options.datafilePath = value;
         } else if (name == "--blocks") {
@@ -261,8 +259,7 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
     return options.seats >= 1 && options.seats <= maxPlayers && options.players >= 2 &&
            options.players <= maxPlayers && options.seats <= options.players &&
            options.games >= 1 && options.games <= 255 && options.inputDelayTicks >= 0 &&
-           options.inputDelayTicks <= maxInputDelayTicks && options.waitSeconds >= 1 &&
-           options.botBandColumns >= 1 && options.botBandColumns <= fieldColumns;
+           options.inputDelayTicks <= maxInputDelayTicks && options.waitSeconds >= 1;
 }
 
 int RunNetPeer(const NetPeerOptions& options) {

@@ -1,12 +1,13 @@
 // vorlith-sim as a headless machine of a network match: it hosts or joins with the game's own
-// session and lockstep loop, computer players at its seats, and prints each game's winner, scores
-// and fingerprints.
+// session and lockstep loop, the game's computer players at its seats, and prints each game's
+// winner, scores and fingerprints.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "match/match_setup.h"
+#include "play/computer_player.h"
 
 struct NetPeerOptions {
     bool hosting = false;
@@ -27,7 +28,8 @@ struct NetPeerOptions {
     // Ticks every 10 ms of the clock, as a window plays them; otherwise as fast as the lockstep
     // lets them.
     bool realTime = false;
-    int32_t botBandColumns = 10;
+    // The computers' strength at this machine's seats.
+    ComputerStrength strength = ComputerStrength::Normal;
     // Ticks after which a game ends without a winner (0: none); the same on every machine.
     uint32_t maxTicks = 0;
     std::string datafilePath;
@@ -39,8 +41,8 @@ bool IsNetPeerCommandLine(int argc, char** argv);
 
 // Reads --host PORT | --join HOST[:PORT], --seats N and, on the host, --players N, --games N,
 // --theme random|india|chick|war, --win-by wins|score, --seed S, --delay TICKS; on both --wait
-// SECONDS, --real-time, --band COLUMNS, --max-ticks N, --data ARCHIVE, --blocks FILE. False when
-// one is wrong.
+// SECONDS, --real-time, --strength easy|normal|hard, --max-ticks N, --data ARCHIVE, --blocks FILE.
+// False when one is wrong.
 bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultDatafilePath,
                            NetPeerOptions& options);
 

@@ -30,6 +30,24 @@ void AddToSummary(SimSummary& summary, const SimGameResult& game) {
         summary.broken += field.broken;
     }
     summary.maxStepMicros = std::max(summary.maxStepMicros, game.maxStepMicros);
+    summary.gameLengthsMs.push_back(game.gameMs);
+    for (size_t j = 0; j < game.fields.size() && j < 4; ++j) {
+        summary.maxThinkMicros[j] =
+            std::max(summary.maxThinkMicros[j], game.fields[j].maxThinkMicros);
+    }
+}
+
+int32_t MedianGameMs(const SimSummary& summary) {
+    std::vector<int32_t> lengths = summary.gameLengthsMs;
+    if (lengths.empty()) {
+        return 0;
+    }
+    std::sort(lengths.begin(), lengths.end());
+    const size_t middle = lengths.size() / 2;
+    if (lengths.size() % 2 == 1) {
+        return lengths[middle];
+    }
+    return (lengths[middle - 1] + lengths[middle]) / 2;
 }
 
 void PrintTableHeader(FILE* out, int32_t players, bool withTiming) {
@@ -71,7 +89,8 @@ void PrintGameRow(FILE* out, int32_t gameNumber, uint32_t seed, const SimGameRes
     std::fprintf(out, "\n");
 }
 
-void PrintSummary(FILE* out, const SimSummary& summary, bool withTiming) {
+void PrintSummary(FILE* out, const SimSummary& summary, const SimOptions& options,
+                  bool withTiming) {
     const double meanSeconds =
         summary.games > 0 ? summary.totalGameMs / 1000.0 / summary.games : 0.0;
     std::fprintf(out, "summary: %d games, wins", summary.games);
@@ -80,12 +99,22 @@ void PrintSummary(FILE* out, const SimSummary& summary, bool withTiming) {
             std::fprintf(out, " P%d %d", player + 1, summary.wins[player]);
         }
     }
-    std::fprintf(out, ", draws %d; seconds mean %.1f min %.1f max %.1f", summary.timeouts,
-                 meanSeconds, summary.shortestGameMs / 1000.0, summary.longestGameMs / 1000.0);
+    std::fprintf(out, ", draws %d; seconds mean %.1f median %.1f min %.1f max %.1f",
+                 summary.timeouts, meanSeconds, MedianGameMs(summary) / 1000.0,
+                 summary.shortestGameMs / 1000.0, summary.longestGameMs / 1000.0);
     std::fprintf(out, "; landed %lld broken %lld (%.1f%%)", static_cast<long long>(summary.landed),
                  static_cast<long long>(summary.broken), Percent(summary.broken, summary.landed));
     if (withTiming) {
         std::fprintf(out, "; largest step %lld us", static_cast<long long>(summary.maxStepMicros));
+        std::fprintf(out, "; largest think");
+        for (int32_t player = 0; player < options.players && player < 4; ++player) {
+            std::fprintf(out, " P%d %lld us", player + 1,
+                         static_cast<long long>(summary.maxThinkMicros[player]));
+        }
+    }
+    std::fprintf(out, "; seats");
+    for (int32_t player = 0; player < options.players && player < 4; ++player) {
+        std::fprintf(out, "%s%s", player == 0 ? " " : ",", SimSeatName(options.seats[player]));
     }
     std::fprintf(out, "\n");
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "sim_game.h"
 
@@ -16,7 +17,14 @@ struct SimSummary {
     int64_t landed = 0;
     int64_t broken = 0;
     int64_t maxStepMicros = 0;
+    // Every game's length, for the median.
+    std::vector<int32_t> gameLengthsMs;
+    // By seat: the dearest frame of a computer's thinking.
+    int64_t maxThinkMicros[4] = {};
 };
+
+// The median game length in milliseconds (the mean of the middle two for an even count).
+int32_t MedianGameMs(const SimSummary& summary);
 
 void AddToSummary(SimSummary& summary, const SimGameResult& game);
 
@@ -24,4 +32,5 @@ void AddToSummary(SimSummary& summary, const SimGameResult& game);
 void PrintTableHeader(FILE* out, int32_t players, bool withTiming);
 void PrintGameRow(FILE* out, int32_t gameNumber, uint32_t seed, const SimGameResult& game,
                   bool withTiming);
-void PrintSummary(FILE* out, const SimSummary& summary, bool withTiming);
+// Ends with who played each seat (seats of SimOptions, players of them).
+void PrintSummary(FILE* out, const SimSummary& summary, const SimOptions& options, bool withTiming);
