@@ -603,6 +603,10 @@ bool SessionSettled(const NetSession& session) {
     return true;
 }
 
+uint64_t SessionBytesSent(const NetSession& session) {
+    return session.host == nullptr ? 0 : session.host->totalSentData;
+}
+
 void CloseSession(NetSession& session) {
     if (session.host == nullptr)
         return;

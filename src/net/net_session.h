@@ -130,6 +130,10 @@ bool JoinSession(NetSession& session, const std::string& hostAndPort, const NetI
 // when a peer is closed).
 bool SessionSettled(const NetSession& session);
 
+// Bytes this machine has sent in UDP datagrams since it hosted or joined (ENet's headers
+// included).
+uint64_t SessionBytesSent(const NetSession& session);
+
 // Tells the others this machine leaves, and closes everything. Safe on a closed session.
 void CloseSession(NetSession& session);
 

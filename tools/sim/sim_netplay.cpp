@@ -1,5 +1,6 @@
 #include "sim_netplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -150,9 +151,16 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     };
     hooks.observe = [&](const FrameCommand&, const PlayerFields&) { ++ticks; };
     hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
+    const uint32_t startMs = timeGetTime();
+    const uint64_t bytesBefore = SessionBytesSent(session);
     const NetMatchResult result = PlayNetMatch(session, hooks);
     if (options.realTime) {
-        std::printf("longest wait for a tick: %u ms\n", result.longestTickWaitMs);
+        const uint32_t playedMs = std::max<uint32_t>(timeGetTime() - startMs, 1);
+        std::printf("sent %" PRIu64 " bytes in %u ms (%" PRIu64
+                    " bytes/s); longest wait for a tick: %u ms\n",
+                    SessionBytesSent(session) - bytesBefore, playedMs,
+                    (SessionBytesSent(session) - bytesBefore) * 1000 / playedMs,
+                    result.longestTickWaitMs);
     }
     switch (result.end) {
         case NetMatchEnd::completed:
