@@ -1,8 +1,8 @@
 // One whole four-player frame (every field's rules and presentation, then the update of the whole
 // screen) on piles that bots built in one and a half and in four minutes of play, beside a plain
-// copy of one screen's bytes measured in the same run. Prints the frame as a multiple of the copy
-// and the share of the four fields' rules phases in the frame; and a hard computer's choice of a
-// landing on the fullest of those piles.
+// copy of one screen's bytes measured in the same run. Prints the frame as a multiple of the copy,
+// the share of the four fields' rules phases in the frame and what recording the match adds to
+// it; and a hard computer's choice of a landing on the fullest of those piles.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "match/match_recorder.h"
 #include "play/advance_fields.h"
 #include "play/computer_player.h"
 #include "play/player_field.h"
@@ -113,6 +114,30 @@ BENCHMARK(BM_HardComputerChoice)
     ->Arg(warmUpSeconds[1])
     ->Unit(benchmark::kMicrosecond);
 
+// What recording a match adds to the same frame: the recording hooks watching it, as they watch
+// every frame of a game (the command kept; every thousandth frame the four fields' fingerprints).
+// The keys and frame times change as in play, so the command streams grow as they do in a game.
+void BM_FourPlayerRecording(benchmark::State& state) {
+    SimGame* game = &GameAfter(state.range(0));
+    MatchPlan plan;
+    plan.numPlayers = 4;
+    plan.themes = {0};
+    Replay replay;
+    const MatchHooks hooks = RecordingHooks(plan, replay);
+    hooks.gameStarts(0);
+    FrameCommand command = Stillness();
+    int64_t frame = 0;
+    for (auto _ : state) {
+        command.elapsedMs = 1 + static_cast<int32_t>(frame % 3);
+        const auto player = static_cast<size_t>(frame / 7 % 4);
+        command.controls[player].leftHeld = frame / 113 % 3 == 1;
+        command.controls[player].rightHeld = frame / 113 % 3 == 2;
+        hooks.game.observe(command, game->fields);
+        ++frame;
+    }
+}
+BENCHMARK(BM_FourPlayerRecording)->Arg(warmUpSeconds[1])->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +185,13 @@ int main(int argc, char** argv) {
                 "rules of four fields / frame %.1f%% (aim: at most 5%%)\n",
                 seconds, frame / copy, 100.0 * rules / frame);
         }
+    }
+    const std::string late = "/" + std::to_string(warmUpSeconds[1]);
+    const double recording = reporter.nanoseconds["BM_FourPlayerRecording" + late];
+    const double lateFrame = reporter.nanoseconds["BM_FourPlayerFrame" + late];
+    if (recording > 0.0 && lateFrame > 0.0) {
+        std::printf("after %d s: recording / frame %.3f%% (aim: under 1%%)\n", warmUpSeconds[1],
+                    100.0 * recording / lateFrame);
     }
     for (SimGame& game : games) {
         game.fields.clear();

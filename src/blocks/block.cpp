@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "blocks/block_catalogue.h"
+#include "blocks/block_draws.h"
 #include "shell/ground/game_assets.h"
 
 namespace {
@@ -122,7 +123,7 @@ std::unique_ptr<Block> Block::SpawnFrom(int32_t bottomRow, int32_t prototypeInde
     }
     auto block = std::make_unique<Block>();
     if (prototypeIndex == -1) {
-        const unsigned r = static_cast<unsigned>(rand());
+        const unsigned r = static_cast<unsigned>(DrawBlockNumber());
         prototypeIndex = static_cast<int32_t>(r % static_cast<unsigned>(catalogue.size()));
     }
     block->CopyShapeFrom(*catalogue[prototypeIndex]);

@@ -4,11 +4,13 @@
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue_build.h"
+#include "blocks/block_file_hash.h"
 #include "blocks/block_pictures.h"
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/game_assets.h"
 
 BlockCatalogue GameAssets::blockCatalogue;
+uint64_t GameAssets::blockFileHash = 0;
 
 bool LoadBlockCatalogue() {
     return LoadBlockCatalogue(LoadDatafileImage);
@@ -22,8 +24,9 @@ bool LoadBlockCatalogue(const PictureDecoder& decode) {
         SDL_SetError("File (blocks.txt) not found!");
         return false;
     }
-    const std::vector<BlockFileLine> lines =
-        SplitBlockFileLines(bytes, GameAssets::datafile->Size(blockFileName));
+    const size_t size = GameAssets::datafile->Size(blockFileName);
+    GameAssets::blockFileHash = BlockFileHash(bytes, size);
+    const std::vector<BlockFileLine> lines = SplitBlockFileLines(bytes, size);
     delete[] bytes;
     return BuildBlockCatalogue(lines, decode);
 }

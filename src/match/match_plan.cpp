@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "blocks/block_draws.h"
 #include "match/setup_menu.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
@@ -58,7 +59,6 @@ void ShowResults(WinBy winBy) {
 
 }  // namespace
 
-// Player k plays quadrant k with control set k.
 void CreateMatchFields(int32_t numPlayers) {
     for (int32_t k = 1; k <= numPlayers; ++k) {
         GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
@@ -83,9 +83,9 @@ MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCou
 
 bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
     CreateMatchFields(plan.numPlayers);
-    // From here on only the games draw from the generator: whatever else drew from it (a computer
-    // player thinking, say) would change the blocks, and the match could not be played again.
-    std::srand(plan.seed);
+    // The blocks come from draws of their own, so that nothing else that draws (the music player
+    // in its thread, a computer player thinking) changes them, and the match can be played again.
+    SeedBlockDraws(plan.seed);
     ComputerSeats computers = MakeComputerSeats(plan.computers, plan.seed);
     GameHooks gameHooks = hooks.game;
     gameHooks.steer = [&computers, &hooks](FrameCommand& command) {

@@ -17,7 +17,7 @@ struct MatchPlan {
     ThemeChoice themeChoice = 0;
     int32_t gameCount = 1;
     WinBy winBy = WinBy::Wins;
-    // The C library generator is seeded with it when the match starts: every block of every game
+    // The block draws are seeded with it when the match starts: every block of every game
     // of the match is drawn from it.
     uint32_t seed = 0;
     // The theme of each game, gameCount of them in order.
@@ -42,12 +42,13 @@ struct MatchHooks {
 // run and from one another.
 MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy);
 
-// The match's fields in GameAssets::players, fresh for a match.
+// The fields of a match in GameAssets::players, player k in quadrant k with control set k, each
+// reset for the match. PlayMatch and the headless replay make them so.
 void CreateMatchFields(int32_t numPlayers);
 
-// Plays a planned match: creates the fields in GameAssets::players, seeds the generator with the
-// plan's seed, lets the plan's computers fill their seats' controls every frame (after the hooks'
-// own steer), plays the games in their themes until one ends without a winner, shows the results
-// after a completed match of several games, then stops the music and empties players. True when a
-// game ended without a winner.
+// Plays a planned match: creates the fields in GameAssets::players, seeds the block draws with
+// the plan's seed, lets the plan's computers fill their seats' controls every frame (after the
+// hooks' own steer), plays the games in their themes until one ends without a winner, shows the
+// results after a completed match of several games, then stops the music and empties players. True
+// when a game ended without a winner.
 bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks = {});

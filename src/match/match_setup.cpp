@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/match_plan.h"
+#include "match/match_recorder.h"
 #include "match/setup_menu.h"
 #include "platform/clock.h"
 #include "play/computer_player.h"
@@ -50,7 +51,7 @@ void RunMatchSetup() {
             MatchPlan plan =
                 PlanMatch(menu.numPlayers, menu.themeChoice, menu.gameCount, menu.winBy);
             plan.computers = ComputerStrengthsOf(GameAssets::settings);
-            PlayMatch(plan);
+            PlayRecordedMatch(plan);
             return;
         }
         if (action == SetupMenuAction::Back) {

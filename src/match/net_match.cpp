@@ -4,10 +4,11 @@
 #include "match/net_match.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <limits>
 #include <thread>
 
+#include "blocks/block_draws.h"
+#include "match/setup_menu.h"
 #include "play/field_fingerprint.h"
 #include "play/player_field.h"
 
@@ -173,15 +174,27 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
 }  // namespace
 
 MatchPlan NetMatchPlan(const MatchStart& start) {
-    std::srand(start.seed);
-    return PlanMatch(start.players, start.themeChoice, start.games,
-                     start.winCondition == 1 ? WinBy::Score : WinBy::Wins);
+    MatchPlan plan;
+    plan.numPlayers = start.players;
+    plan.themeChoice = start.themeChoice;
+    plan.gameCount = start.games;
+    plan.winBy = start.winCondition == 1 ? WinBy::Score : WinBy::Wins;
+    plan.seed = start.seed;
+    for (uint32_t game = 0; game < start.games; ++game) {
+        // "random" themes from the seed alone: the shared generator may be drawn from meanwhile
+        // (the music player's thread), differently on every machine.
+        const uint32_t mixed = (start.seed ^ (game * 2654435761u)) * 2246822519u;
+        plan.themes.push_back(start.themeChoice == 0
+                                  ? static_cast<ThemeIndex>((mixed >> 16) % themeCount)
+                                  : ThemeForGame(start.themeChoice));
+    }
+    return plan;
 }
 
 NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks) {
     const MatchPlan plan = NetMatchPlan(session.match);
     CreateMatchFields(plan.numPlayers);
-    std::srand(plan.seed);
+    SeedBlockDraws(plan.seed);
     NetMatchResult result;
     for (int32_t game = 0; game < plan.gameCount; ++game) {
         if (game > 0 && !AwaitNextGame(session, hooks, static_cast<uint8_t>(game), result)) {

@@ -14,8 +14,8 @@
 #include "net/net_session.h"
 #include "play/game_driver.h"
 
-// The plan every machine derives from the match start alone: the seed of the start seeds the draw
-// of the plan's own seed and themes, as a local match draws them.
+// The plan every machine derives from the match start alone: the start's seed is the plan's (the
+// block draws') and picks the themes of a "random" match.
 MatchPlan NetMatchPlan(const MatchStart& start);
 
 struct NetMatchHooks {

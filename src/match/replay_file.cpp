@@ -161,15 +161,6 @@ struct GameDecoder {
 
 }  // namespace
 
-uint64_t BlockFileHash(const uint8_t* data, size_t size) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= data[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 bool IsCheckpointFrame(int64_t framesPlayed) {
     return framesPlayed > 0 && framesPlayed % replayCheckpointFrames == 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/block_file_hash.h"
 #include "match/match_setup.h"
 #include "match/replay_commands.h"
 #include "match/setup_menu.h"
@@ -43,15 +44,12 @@ struct Replay {
     ThemeChoice themeChoice = 0;
     int32_t gameCount = 1;
     WinBy winBy = WinBy::Wins;
-    // The match calls srand(seed) before its first game.
+    // The match seeds the block draws (SeedBlockDraws) with it before its first game.
     uint32_t seed = 0;
     uint64_t blockFileHash = 0;
     // The games played, in order: as many as the match set, or fewer when one was aborted.
     std::vector<ReplayGame> games;
 };
-
-// FNV-1a, 64 bits, over the bytes of the block file a match is played with.
-uint64_t BlockFileHash(const uint8_t* data, size_t size);
 
 // Whether the piles' fingerprints are due after `framesPlayed` frames of a game: the recorder calls
 // it after each `RecordCommand` and appends the game's checkpoint when it says so.

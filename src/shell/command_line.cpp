@@ -45,6 +45,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.showIntro = false;
         } else if (args[i] == "-window") {
             result.window = true;
+        } else if (args[i] == "-replay") {
+            if (i + 1 >= args.size()) {
+                result.valid = false;
+                return result;
+            }
+            result.replayPath = args[++i];
         }
     }
     if (result.numPlayers < 2 || result.numPlayers > 4) {

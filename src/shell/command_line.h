@@ -1,4 +1,5 @@
-// The command line: "-players" n (2 to 4), "-skiplogo" and "-window"; everything else is ignored.
+// The command line: "-players" n (2 to 4), "-skiplogo", "-window" and "-replay" FILE; everything
+// else is ignored.
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@ struct CommandLine {
     int numPlayers = 2;
     bool showIntro = true;
     bool window = false;  // this run in a window, whatever the settings say
+    // The replay to show instead of the intro and the menus; empty for none.
+    std::string replayPath;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

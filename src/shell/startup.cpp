@@ -26,6 +26,7 @@
 #include "shell/ground/gamepads.h"
 #include "shell/ground/settings_file.h"
 #include "shell/main_menu.h"
+#include "shell/replay_start.h"
 
 namespace {
 
@@ -158,8 +159,12 @@ int RunGame(int argc, char** argv) {
     GameAssets::numPlayers = commandLine.numPlayers;
     GameAssets::showIntro = commandLine.showIntro;
     GameAssets::settings = LoadSettings(SettingsPath());
+    const bool fullScreen = GameAssets::settings.fullScreen && !commandLine.window;
+    if (!commandLine.replayPath.empty()) {
+        RunReplay(commandLine.replayPath, fullScreen);
+    }
 
-    StartUp(GameAssets::settings.fullScreen && !commandLine.window);
+    StartUp(fullScreen);
     if (GameAssets::showIntro) {
         RunIntro();
     }

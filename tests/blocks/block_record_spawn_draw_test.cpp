@@ -5,6 +5,7 @@
 
 #include "blocks/block.h"
 #include "blocks/block_catalogue.h"
+#include "blocks/block_draws.h"
 #include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
@@ -56,9 +57,10 @@ TEST(BlockSpawn, CopiesTheShapeAndSharesThePictures) {
 TEST(BlockSpawn, RandomChoiceTakesTheNextRandomValueModuloTheCatalogueSize) {
     TestCatalogue catalogue(PrototypesOfWidths({1, 2, 3, 4, 5, 6, 7}));
     for (unsigned seed : {1u, 2u, 77u}) {
-        srand(seed);
-        const int32_t expectedWidth = 1 + static_cast<int32_t>(static_cast<unsigned>(rand()) % 7u);
-        srand(seed);
+        SeedBlockDraws(seed);
+        const int32_t expectedWidth =
+            1 + static_cast<int32_t>(static_cast<unsigned>(DrawBlockNumber()) % 7u);
+        SeedBlockDraws(seed);
         EXPECT_EQ(Block::SpawnFrom(68, -1)->width, expectedWidth);
     }
 }

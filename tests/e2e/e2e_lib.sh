@@ -25,6 +25,8 @@ GAME_PID=""
 WIN=""
 rm -rf "$ARTIFACTS"
 mkdir -p "$ARTIFACTS"
+# The games played here keep their replays in the test's own folder, never in the player's.
+export XDG_DATA_HOME="$WORK/data"
 
 e2e_cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "blocks/block_draws.h"
 #include "play/field_fingerprint.h"
 #include "play/field_step.h"
 #include "play/player_field.h"
@@ -68,12 +69,12 @@ TEST(ComputerChoice, LeavesTheFieldAndTheBlockDrawUntouched) {
     PlaceBlock(field, *extra, 29, fieldRows - 3);
     Settle(field);
     const uint64_t before = FieldFingerprint(field);
-    std::srand(5);
-    const int expectedDraw = std::rand();
-    std::srand(5);
+    SeedBlockDraws(5);
+    const auto expectedDraw = DrawBlockNumber();
+    SeedBlockDraws(5);
     ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Hard, 1, 1);
     ChooseComputerTarget(computer, field);
-    EXPECT_EQ(std::rand(), expectedDraw);
+    EXPECT_EQ(DrawBlockNumber(), expectedDraw);
     EXPECT_EQ(FieldFingerprint(field), before);
 }
 

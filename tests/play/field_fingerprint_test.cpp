@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "blocks/block_draws.h"
 #include "play/advance_fields.h"
 #include "support/play_fixtures.h"
 
@@ -29,7 +30,7 @@ PlayerFields NewFields() {
 
 // The fingerprint of every frame of a scripted three-player game of the rules alone.
 std::vector<uint64_t> PlayScripted() {
-    srand(3);
+    SeedBlockDraws(3);
     PlayerFields fields = NewFields();
     std::vector<uint64_t> prints;
     for (int32_t frame = 0; frame < 3000; ++frame) {

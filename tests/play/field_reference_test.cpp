@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "blocks/block_catalogue.h"
+#include "blocks/block_draws.h"
 #include "blocks/block_file_lines.h"
 #include "blocks/block_file_parser.h"
 #include "blocks/block_pictures.h"
@@ -236,7 +237,7 @@ struct PlainField {
 
     void Spawn() {
         const BlockCatalogue& catalogue = GameAssets::blockCatalogue;
-        const unsigned r = static_cast<unsigned>(rand());
+        const unsigned r = static_cast<unsigned>(DrawBlockNumber());
         const Block& prototype = *catalogue[r % static_cast<unsigned>(catalogue.size())];
         falling = std::make_unique<PlainBlock>();
         falling->serial = ++spawned;
@@ -458,13 +459,13 @@ struct SideBySide {
         plain.leftHeld = left;
         plain.rightHeld = right;
         const size_t brokenBefore = field.pile.brokenBlocks.size();
-        srand(seed);
+        SeedBlockDraws(seed);
         // The rules alone, and the break animations they start, which the model keeps too.
         const bool goesOn = field.StepRules(elapsedMs);
         if (goesOn) {
             field.AdvanceBreakEffects();
         }
-        srand(seed);
+        SeedBlockDraws(seed);
         const bool plainGoesOn = plain.Step(elapsedMs);
         ASSERT_EQ(goesOn, plainGoesOn);
         if (field.fallingBlock && field.fallingBlock.get() != lastFalling) {

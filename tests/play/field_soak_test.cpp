@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "blocks/block_draws.h"
 #include "blocks/resting_relation.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
@@ -65,7 +66,7 @@ TEST(FieldSoak, RandomPlayKeepsTheFieldSound) {
     TestCatalogue catalogue(IrregularPrototypes());
     std::mt19937 random(99);
     const int32_t frameTimes[] = {0, 1, 16, 16, 16, 33, 200, 1000};
-    srand(5);
+    SeedBlockDraws(5);
     PlayerField field(2, 2);
     field.ResetForMatch();
     int32_t breaks = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "blocks/block_draws.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
@@ -27,7 +28,7 @@ class FieldStepTest : public testing::Test {
 
     void SetUp() override {
         OpenTestScreen();
-        srand(7);
+        SeedBlockDraws(7);
         field.ResetForGame();
         ASSERT_TRUE(field.Step(0));
         ASSERT_NE(field.fallingBlock, nullptr);

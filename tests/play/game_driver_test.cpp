@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "blocks/block_draws.h"
 #include "platform/clock.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
@@ -59,7 +60,7 @@ class GameDriverTest : public testing::Test {
             GameAssets::players.back()->ResetForMatch();
             GameAssets::players.back()->totalScore = 70 * k;
         }
-        srand(3);
+        SeedBlockDraws(3);
     }
 
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "blocks/block_draws.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "support/gamepad_fixtures.h"
@@ -74,7 +75,7 @@ class GamepadFieldTest : public testing::Test {
 
     void SetUp() override {
         OpenTestScreen();
-        srand(5);
+        SeedBlockDraws(5);
         for (PlayerField* field : {&player1, &player2}) {
             field->ResetForGame();
             ASSERT_TRUE(field->Step(0));

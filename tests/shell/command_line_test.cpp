@@ -61,6 +61,16 @@ TEST(CommandLine, WindowSwitchChangesNothingElse) {
     EXPECT_FALSE(consumed.window);
 }
 
+TEST(CommandLine, ReplayTakesTheNextArgumentAsItsFile) {
+    EXPECT_EQ(ParseCommandLine({}).replayPath, "");
+    const CommandLine replay =
+        ParseCommandLine({"-skiplogo", "-replay", "-players", "-players", "3"});
+    EXPECT_TRUE(replay.valid);
+    EXPECT_EQ(replay.replayPath, "-players");
+    EXPECT_EQ(replay.numPlayers, 3);
+    EXPECT_FALSE(ParseCommandLine({"-players", "3", "-replay"}).valid);
+}
+
 TEST(CommandLine, NumbersReadAsAtoiWithinIntRange) {
     const char* texts[] = {"0",   "7", "-12", "  42",       "\t+9",        "12ab",
                            "abc", "",  "-",   "2147483647", "-2147483648", "0002"};

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/block_draws.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "sim_assets.h"
@@ -54,7 +55,7 @@ void ScriptKeys(PlayerField& field, int32_t player, int32_t frame) {
 
 // One line a frame: the screen's checksum, then each field's landed and cracked flags.
 std::vector<std::string> PlayScriptedGame(int32_t& breaks, int32_t& cracks) {
-    srand(5);
+    SeedBlockDraws(5);
     std::vector<std::unique_ptr<PlayerField>> fields;
     for (int32_t player = 1; player <= 4; ++player) {
         fields.push_back(std::make_unique<PlayerField>(player, player));

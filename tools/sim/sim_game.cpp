@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 
+#include "blocks/block_draws.h"
 #include "play/advance_fields.h"
 #include "shell/ground/game_assets.h"
 
@@ -78,7 +79,7 @@ ThemeIndex SimTheme(const SimOptions& options) {
 }
 
 void StartSimGame(SimGame& game, const SimOptions& options) {
-    srand(options.seed);
+    SeedBlockDraws(options.seed);
     game.options = options;
     game.result = SimGameResult();
     game.ended = false;

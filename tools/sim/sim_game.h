@@ -77,9 +77,9 @@ struct SimGame {
     SimGame& operator=(const SimGame&) = delete;
 };
 
-// Seeds rand() with the options' seed and sets up fresh fields with the theme's terrain and each
-// seat's player (a computer's generator seeded from the same seed and its seat), so a game depends
-// on the options alone. Needs the block catalogue and terrain in GameAssets and
+// Seeds the block draws with the options' seed and sets up fresh fields with the theme's terrain
+// and each seat's player (a computer's generator seeded from the same seed and its seat), so a
+// game depends on the options alone. Needs the block catalogue and terrain in GameAssets and
 // GameAssets::screen.
 void StartSimGame(SimGame& game, const SimOptions& options);
 

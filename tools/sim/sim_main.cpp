@@ -1,6 +1,6 @@
 // vorlith-sim: plays games between bots without a display or sound and prints one row per game
 // and a summary, or with --watch shows them in the game's window. Game i (from 0) is seeded with
-// seed + i, so any row can be replayed alone.
+// seed + i, so any row can be replayed alone. --replay plays a kept match again instead.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "sim_data_path.h"
 #include "sim_game.h"
 #include "sim_netplay.h"
+#include "sim_replay.h"
 #include "sim_report.h"
 #include "sim_watch.h"
 
@@ -30,6 +31,7 @@ struct SimCommandLine {
     bool playersGiven = false;
     // Seats named by --strengths; 0 when not given.
     int32_t seatsGiven = 0;
+    std::string replayPath;
 };
 
 // "S1,S2[,S3[,S4]]" into the seats; false on a name that is no seat's or a count outside 2..4.
@@ -62,16 +64,18 @@ void Usage() {
         "       vorlith-sim --watch [--games N] [--players 2-4] [--seed S] "
         "[--max-minutes M]\n"
         "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
+        "       vorlith-sim --replay FILE [--blocks FILE] [--data ARCHIVE]\n"
+        "       vorlith-sim --host PORT [--seats N] [--players 2-4] [--games N] [--theme T]\n"
+        "                   [--win-by wins|score] [--seed S] [--delay TICKS] ...\n"
+        "       vorlith-sim --join HOST[:PORT] [--seats N] [--wait SECONDS] [--real-time]\n"
+        "                   [--strength S] [--max-ticks N] [--data ARCHIVE] ...\n"
         "Each seat's player is easy, normal or hard (the game's computer players) or band\n"
         "(the old band bot, --band columns wide); all normal unless --strengths names "
         "them.\n"
         "--watch plays the games in the game's window at real speed, with sound and "
         "music\n"
         "from the archive's folder, until Escape, a closed window or N games.\n"
-        "       vorlith-sim --host PORT [--seats N] [--players 2-4] [--games N] [--theme T]\n"
-        "                   [--win-by wins|score] [--seed S] [--delay TICKS] ...\n"
-        "       vorlith-sim --join HOST[:PORT] [--seats N] [--wait SECONDS] [--real-time]\n"
-        "                   [--strength S] [--max-ticks N] [--data ARCHIVE] ...\n"
+        "--replay plays a kept match again headless and checks its fingerprints.\n"
         "--host and --join play a network match with computer seats, no window.\n");
 }
 
@@ -114,6 +118,8 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
             line.blockFilePath = value;
         } else if (name == "--data") {
             line.datafilePath = value;
+        } else if (name == "--replay") {
+            line.replayPath = value;
         } else {
             return false;
         }
@@ -127,6 +133,10 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
     }
     // Watching shows the games; it has no table to leave out timings from and cannot be blind.
     if (line.watch && (!line.withTiming || !line.game.drawing)) {
+        return false;
+    }
+    // A replay is played as it was kept: no bots to watch.
+    if (!line.replayPath.empty() && line.watch) {
         return false;
     }
     return line.games >= 1 && line.game.players >= 2 && line.game.players <= 4 &&
@@ -164,6 +174,10 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, line)) {
         Usage();
         return 2;
+    }
+    if (!line.replayPath.empty()) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        return RunSimReplay(line.replayPath, line.datafilePath, line.blockFilePath);
     }
     if (line.watch) {
         WatchOptions watch;

@@ -33,6 +33,9 @@ struct GameAssets {
     static Mix_Chunk* hitSound;
     static Mix_Chunk* breakingSound;
     static BlockCatalogue blockCatalogue;  // defined with the block catalogue
+    // BlockFileHash of the block file the catalogue was read from: a replay names the blocks it
+    // was played with by it.
+    static uint64_t blockFileHash;  // defined with the block catalogue
     static SDL_Surface* terrainP1[themeCount];
     static SDL_Surface* terrainP2[themeCount];
     static SDL_Surface* logoImage;

@@ -1,0 +1,43 @@
+# Keeping a match at its edges: a one-game match on the test archive whose games end within
+# seconds, closed on its end screen (which ends the program), is kept all the same; where no
+# replay can be written, the game says so in one line and goes on as ever.
+. "$(dirname "$0")/e2e_lib.sh"
+
+start_display
+gather_entries
+make_tall_block_run
+WINNER="$ENTRIES/winner.png"
+REPLAYS="$XDG_DATA_HOME/vorlith/replays"
+
+# A match whose end screen is closed ends the program there, and is kept all the same.
+start_game "$RUN" -skiplogo
+wait_for_main_menu 20_main_menu
+press 21_setup Return Down Down Down Down
+long_press Return
+wait_for_picture 22_end_game 20 400 0 "$WINNER" || fail "no end of the one-game match"
+close_window
+wait_game 5
+[ "$GAME_STATUS" = 0 ] || fail "closing the end screen gave status $GAME_STATUS"
+KEPT=$(ls "$REPLAYS"/*.vorlith-replay 2>/dev/null)
+[ -n "$KEPT" ] || fail "the match closed on its end screen was not kept"
+"$VORLITH_RUN_DIR/vorlith-sim" --replay "$KEPT" --data "$RUN/data.cfl" >"$WORK/sim.out" 2>&1 ||
+    fail "vorlith-sim --replay: status $?: $(cat "$WORK/sim.out")"
+note "a match closed on its end screen was kept: $(cat "$WORK/sim.out")"
+
+# No replay folder can be made: its parent is a file.
+export XDG_DATA_HOME="$WORK/not-a-folder"
+: >"$XDG_DATA_HOME"
+start_game "$RUN" -skiplogo
+wait_for_main_menu 30_main_menu
+press 31_setup Return Down Down Down Down
+long_press Return
+wait_for_picture 32_end_game 20 400 0 "$WINNER" || fail "no end of the unkept match"
+press 33_main_menu space
+same_region "$LAST_SHOT" 800x600+0+0 "$(at 30_main_menu)" || fail "not back in the main menu"
+close_window
+wait_game 5
+[ "$GAME_STATUS" = 0 ] || fail "the game without a replay folder ended with status $GAME_STATUS"
+[ "$(grep -c . "$WORK/game.log")" = 1 ] &&
+    grep -q '^vorlith: the replay of this match was not kept: ' "$WORK/game.log" ||
+    fail "want one warning line: $(cat "$WORK/game.log")"
+note "no replay folder: $(cat "$WORK/game.log")"

@@ -1,0 +1,43 @@
+// A match recorded without a window, for the replay tests and benchmarks: its games played as
+// PlayMatch plays them (the fields, the seed, each game's reset), through the rules alone, with
+// the game's recording hooks watching every frame.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+#include "blocks/block_draws.h"
+#include "match/match_plan.h"
+#include "match/match_recorder.h"
+#include "play/player_field.h"
+#include "shell/ground/game_assets.h"
+
+// Each game's commands come from nextCommand(game, frame), frames from 0, until a field wins or a
+// command aborts; a game without a winner ends the match, as in the game.
+inline Replay RecordRulesMatch(
+    const MatchPlan& plan,
+    const std::function<FrameCommand(int32_t game, int64_t frame)>& nextCommand) {
+    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
+    const MatchHooks hooks = RecordingHooks(plan, replay);
+    CreateMatchFields(plan.numPlayers);
+    SeedBlockDraws(plan.seed);
+    for (int32_t game = 0; game < plan.gameCount; ++game) {
+        for (auto& field : GameAssets::players) {
+            field->ResetForGame();
+        }
+        hooks.gameStarts(game);
+        bool ended = false;
+        for (int64_t frame = 0; !ended; ++frame) {
+            const FrameCommand command = nextCommand(game, frame);
+            const int32_t won = AdvanceFieldRules(GameAssets::players, command);
+            hooks.game.observe(command, GameAssets::players);
+            ended = won != -1 || command.aborted;
+        }
+        if (replay.games.back().winner == -1) {
+            break;
+        }
+    }
+    GameAssets::players.clear();
+    return replay;
+}
