@@ -4,10 +4,13 @@
 #include "match/net_match.h"
 
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <thread>
 
 #include "blocks/block_draws.h"
+#include "match/match_recorder.h"
+#include "match/replay_store.h"
 #include "match/setup_menu.h"
 #include "play/field_fingerprint.h"
 #include "play/player_field.h"
@@ -191,8 +194,25 @@ MatchPlan NetMatchPlan(const MatchStart& start) {
     return plan;
 }
 
-NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks) {
+NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
     const MatchPlan plan = NetMatchPlan(session.match);
+    // Kept as a local match is: the recording sees every tick's command as stepped.
+    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
+    const MatchHooks recording = RecordingHooks(plan, replay);
+    const std::time_t startedAt = std::time(nullptr);
+    NetMatchHooks hooks = given;
+    hooks.gameStarts = [&](int32_t game) {
+        recording.gameStarts(game);
+        if (given.gameStarts) {
+            given.gameStarts(game);
+        }
+    };
+    hooks.observe = [&](const FrameCommand& command, const PlayerFields& fields) {
+        recording.game.observe(command, fields);
+        if (given.observe) {
+            given.observe(command, fields);
+        }
+    };
     CreateMatchFields(plan.numPlayers);
     SeedBlockDraws(plan.seed);
     NetMatchResult result;
@@ -222,6 +242,7 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks) {
     // What this machine sent last (its readiness, the host's word that a machine left) reaches
     // the others before its caller closes the session.
     Settle(session, hooks);
+    KeepReplay(replay, startedAt, &result.replayPath);
     GameAssets::players.clear();
     return result;
 }

@@ -63,10 +63,13 @@ struct NetMatchResult {
     std::string message;
     // The winner of each game played to its end (-1 at the tick limit).
     std::vector<int32_t> winners;
+    // Where the match's replay was kept (empty when it could not be).
+    std::string replayPath;
     // The longest time a due tick waited for the network, in ms (paced runs).
     uint32_t longestTickWaitMs = 0;
 };
 
 // Plays the session's begun match (session.match) from its first game: creates the fields in
-// GameAssets::players, plays every game, and empties players again. The session stays open.
+// GameAssets::players, plays every game, keeps the match's replay as a local match's is kept, and
+// empties players again. The session stays open.
 NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks);

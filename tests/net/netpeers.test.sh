@@ -1,9 +1,10 @@
 #!/bin/bash
 # Headless machines of network matches (vorlith-sim --host / --join, hard computers at their seats)
 # on the loopback: two and four machines, directly, and three through the lossy relay, play three
-# games and print the same winners, scores and fingerprints; a machine killed in a game is reported as left by the others, which end
-# at once; another version or another archive is refused on both sides; datagrams of junk thrown at
-# a host leave its match as it was.
+# games and print the same winners, scores and fingerprints, and keep the same replay, which
+# vorlith-sim --replay plays again; a machine killed in a game is reported as left by the others,
+# which end at once; another version or another archive is refused on both sides; datagrams of junk
+# thrown at a host leave its match as it was.
 set -u
 work="$(mktemp -d)"
 pids=()
@@ -38,8 +39,8 @@ await_line() {
 host() {
     local name="$1" seconds="$2"
     shift 2
-    timeout -s KILL "$seconds" "$sim" --data "$data" --strength hard --wait 20 --host 0 "$@" \
-        >"$work/$name.out" 2>"$work/$name.err" &
+    XDG_DATA_HOME="$work/$name.data" timeout -s KILL "$seconds" "$sim" --data "$data" \
+        --strength hard --wait 20 --host 0 "$@" >"$work/$name.out" 2>"$work/$name.err" &
     pids+=($!)
     host_pid=$!
     host_port="$(await_line "$work/$name.out" '^hosting on port ' | sed 's/hosting on port //')"
@@ -49,8 +50,9 @@ host() {
 join() {
     local name="$1" seconds="$2" port="$3"
     shift 3
-    timeout -s KILL "$seconds" "$sim" --data "$data" --strength hard --wait 20 \
-        --join "127.0.0.1:$port" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    XDG_DATA_HOME="$work/$name.data" timeout -s KILL "$seconds" "$sim" --data "$data" \
+        --strength hard --wait 20 --join "127.0.0.1:$port" "$@" >"$work/$name.out" \
+        2>"$work/$name.err" &
     join_pid=$!
     pids+=($join_pid)
     await_line "$work/$name.out" '^joined as machine' >/dev/null ||
@@ -86,6 +88,25 @@ same_games() {
     grep '^game \|^match:' "$work/$first.out"
 }
 
+# Every machine kept the same replay, and it plays the same games again.
+same_replays() {
+    local label="$1" first="$2"
+    local kept
+    kept="$(find "$work/$first.data" -name '*.vorlith-replay')"
+    for name in "$@"; do
+        [ "$name" = "$label" ] && continue
+        cmp -s "$kept" "$(find "$work/$name.data" -name '*.vorlith-replay')" ||
+            fail "$label: $name's replay differs from $first's"
+    done
+    "$sim" --data "$data" --replay "$kept" >"$work/$label.replay" 2>&1 ||
+        fail "$label: the replay did not play the match again: $(cat "$work/$label.replay")"
+    # The replay's lines name the same winners, scores and fingerprints.
+    diff <(sed -E 's/^game ([0-9]+): winner P([0-9]).* scores (.*) fingerprints (.*)$/\1 \2 \3 \4/' \
+        <(grep '^game ' "$work/$first.out")) \
+        <(sed -E 's/^game ([0-9]+): winner player ([0-9]), scores (.*), fingerprints (.*)$/\1 \2 \3 \4/' \
+            "$work/$label.replay") || fail "$label: the replay's games differ from the match's"
+}
+
 # match LABEL MACHINES RELAYED ARGS...: one seat a machine, three games; ARGS for every machine.
 match() {
     local label="$1" machines="$2" relayed="$3"
@@ -111,7 +132,9 @@ match() {
 }
 
 match two 2 no
+same_replays two two-0 two-1
 match four 4 no
+same_replays four four-0 four-1 four-2 four-3
 # Over the lossy link a tick waits for its commands a long time: shorter games, ended as draws.
 match relayed 3 yes --max-ticks 1500
 

@@ -162,6 +162,9 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
                     (SessionBytesSent(session) - bytesBefore) * 1000 / playedMs,
                     result.longestTickWaitMs);
     }
+    if (!result.replayPath.empty()) {
+        std::printf("replay kept in %s\n", result.replayPath.c_str());
+    }
     switch (result.end) {
         case NetMatchEnd::completed:
             std::printf("match over\n");
