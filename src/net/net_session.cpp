@@ -592,6 +592,21 @@ bool JoinSession(NetSession& session, const std::string& hostAndPort, const NetI
     return true;
 }
 
+bool SessionSettled(const NetSession& session) {
+    for (const NetPeer& peer : session.peers) {
+        if (peer.peer != nullptr && peer.accepted &&
+            (!enet_list_empty(&peer.peer->outgoingCommands) ||
+             !enet_list_empty(&peer.peer->sentReliableCommands))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint64_t SessionBytesSent(const NetSession& session) {
+    return session.host == nullptr ? 0 : session.host->totalSentData;
+}
+
 void CloseSession(NetSession& session) {
     if (session.host == nullptr)
         return;

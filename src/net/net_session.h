@@ -125,6 +125,15 @@ bool JoinSession(NetSession& session, const std::string& hostAndPort, const NetI
                  uint8_t seatCount, const std::array<SeatKind, maxPlayers>& seatKinds,
                  std::string& error);
 
+// Whether every machine this one talks to has acknowledged all it was sent: a machine about to
+// close after its last message services the session until then (ENet drops what is still queued
+// when a peer is closed).
+bool SessionSettled(const NetSession& session);
+
+// Bytes this machine has sent in UDP datagrams since it hosted or joined (ENet's headers
+// included).
+uint64_t SessionBytesSent(const NetSession& session);
+
 // Tells the others this machine leaves, and closes everything. Safe on a closed session.
 void CloseSession(NetSession& session);
 

@@ -9,6 +9,7 @@
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/frame_input.h"
 #include "shell/ground/game_assets.h"
+#include "shell/ground/game_version.h"
 #include "shell/ground/menu_key_delay.h"
 #include "shell/ground/menu_key_state.h"
 #include "shell/main_menu_keys.h"
@@ -23,8 +24,6 @@ struct MenuItem {
 
 const MenuItem menuItems[mainMenuItems] = {
     {"New game", 175}, {"Settings", 250}, {"Credits", 325}, {"Quit", 400}};
-
-char versionText[] = "v0.65";
 
 constexpr Uint8 selectedOvalAlpha = 192;
 constexpr Uint8 otherOvalAlpha = 64;
@@ -52,6 +51,8 @@ void DrawMainMenu(const MainMenu& menu, SDL_Surface* title) {
         sge_BF_textout(screen, GameAssets::font, text, static_cast<Sint16>(400 - size.w / 2),
                        static_cast<Sint16>(menuItems[i].textTop));
     }
+    // SGE takes the text unchanged through a pointer that is not const.
+    char* versionText = const_cast<char*>(gameVersionText);
     const SDL_Rect versionSize = sge_BF_TextSize(GameAssets::font, versionText);
     sge_BF_textout(screen, GameAssets::font, versionText, static_cast<Sint16>(800 - versionSize.w),
                    static_cast<Sint16>(600 - versionSize.h));

@@ -13,6 +13,7 @@
 #include "sim_assets.h"
 #include "sim_data_path.h"
 #include "sim_game.h"
+#include "sim_netplay.h"
 #include "sim_replay.h"
 #include "sim_report.h"
 #include "sim_watch.h"
@@ -64,13 +65,18 @@ void Usage() {
         "[--max-minutes M]\n"
         "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
         "       vorlith-sim --replay FILE [--blocks FILE] [--data ARCHIVE]\n"
+        "       vorlith-sim --host PORT [--seats N] [--players 2-4] [--games N] [--theme T]\n"
+        "                   [--win-by wins|score] [--seed S] [--delay TICKS] ...\n"
+        "       vorlith-sim --join HOST[:PORT] [--seats N] [--wait SECONDS] [--real-time]\n"
+        "                   [--strength S] [--max-ticks N] [--data ARCHIVE] ...\n"
         "Each seat's player is easy, normal or hard (the game's computer players) or band\n"
         "(the old band bot, --band columns wide); all normal unless --strengths names "
         "them.\n"
         "--watch plays the games in the game's window at real speed, with sound and "
         "music\n"
         "from the archive's folder, until Escape, a closed window or N games.\n"
-        "--replay plays a kept match again headless and checks its fingerprints.\n");
+        "--replay plays a kept match again headless and checks its fingerprints.\n"
+        "--host and --join play a network match with computer seats, no window.\n");
 }
 
 bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
@@ -156,6 +162,14 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsNetPeerCommandLine(argc, argv)) {
+        NetPeerOptions peer;
+        if (!ParseNetPeerArguments(argc, argv, DefaultDatafilePath(), peer)) {
+            Usage();
+            return 2;
+        }
+        return RunNetPeer(peer);
+    }
     SimCommandLine line;
     if (!ParseArguments(argc, argv, line)) {
         Usage();

@@ -1,0 +1,312 @@
+#include "sim_netplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "match/net_match.h"
+#include "net/net_identity.h"
+#include "platform/clock.h"
+#include "play/computer_player.h"
+#include "play/field_fingerprint.h"
+#include "play/player_field.h"
+#include "shell/ground/game_assets.h"
+#include "shell/ground/game_version.h"
+#include "sim_assets.h"
+
+namespace {
+
+// A stand-in version for the refusal tests: only the simulator reads it.
+std::string VersionText() {
+    const char* claimed = std::getenv("VORLITH_SIM_CLAIM_VERSION");
+    return claimed != nullptr ? claimed : gameVersionText;
+}
+
+int32_t TakenSeats(const LobbyState& lobby) {
+    int32_t taken = 0;
+    for (int8_t machine : lobby.seatMachine) {
+        taken += machine != noMachine ? 1 : 0;
+    }
+    return taken;
+}
+
+bool RoundTripsMeasured(const NetSession& session) {
+    for (const NetPeer& peer : session.peers) {
+        if (peer.peer != nullptr && peer.accepted && peer.roundTripMs < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Rest() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Host: waits for the seats and a measured round trip, then starts the match.
+bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
+    const uint32_t endMs = timeGetTime() + static_cast<uint32_t>(options.waitSeconds) * 1000;
+    std::vector<NetEvent> events;
+    while (timeGetTime() < endMs) {
+        events.clear();
+        ServiceSession(session, timeGetTime(), events);
+        for (const NetEvent& event : events) {
+            if (event.type == NetEventType::refused) {
+                std::printf("%s\n", event.text.c_str());
+            } else if (event.type == NetEventType::joined) {
+                std::printf("machine %d joined\n", event.machine);
+            } else if (event.type == NetEventType::left) {
+                std::printf("%s\n", event.text.c_str());
+            }
+            std::fflush(stdout);
+        }
+        if (TakenSeats(session.lobby) >= options.players && RoundTripsMeasured(session)) {
+            MatchStart start;
+            start.seed = options.seed;
+            start.themeChoice = static_cast<uint8_t>(options.theme);
+            start.games = static_cast<uint8_t>(options.games);
+            start.winCondition = options.winBy == WinBy::Score ? 1 : 0;
+            start.inputDelayTicks = static_cast<uint8_t>(options.inputDelayTicks);
+            return StartNetMatch(session, start);
+        }
+        Rest();
+    }
+    std::fprintf(stderr, "vorlith-sim: only %d of %d seats were taken\n", TakenSeats(session.lobby),
+                 options.players);
+    return false;
+}
+
+// Joiner: waits for the host's start; false (with the reason printed) when it never comes.
+bool AwaitMatch(NetSession& session, const NetPeerOptions& options) {
+    const uint32_t endMs = timeGetTime() + static_cast<uint32_t>(options.waitSeconds) * 1000;
+    std::vector<NetEvent> events;
+    while (timeGetTime() < endMs) {
+        events.clear();
+        ServiceSession(session, timeGetTime(), events);
+        for (const NetEvent& event : events) {
+            switch (event.type) {
+                case NetEventType::joined:
+                    std::printf("joined as machine %d\n", event.machine);
+                    std::fflush(stdout);
+                    break;
+                case NetEventType::matchStarted:
+                    return true;
+                case NetEventType::refused:
+                case NetEventType::unreachable:
+                case NetEventType::left:
+                    std::fprintf(stderr, "vorlith-sim: %s\n", event.text.c_str());
+                    return false;
+                default:
+                    break;
+            }
+        }
+        Rest();
+    }
+    std::fprintf(stderr, "vorlith-sim: the host did not start the match\n");
+    return false;
+}
+
+void PrintGame(int32_t game, uint32_t ticks, int32_t winner) {
+    if (winner >= 0) {
+        std::printf("game %d: winner P%d ticks %u scores", game + 1, winner + 1, ticks);
+    } else {
+        std::printf("game %d: winner none ticks %u scores", game + 1, ticks);
+    }
+    for (const auto& field : GameAssets::players) {
+        std::printf(" %d", field->score);
+    }
+    std::printf(" fingerprints");
+    for (const auto& field : GameAssets::players) {
+        std::printf(" %016" PRIx64, FieldFingerprint(*field));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
+    const MatchStart& match = session.match;
+    std::printf("match: players %d games %d seed %u input delay %d ticks round trip %d ms\n",
+                match.players, match.games, match.seed, match.inputDelayTicks,
+                MatchRoundTripMs(session));
+    std::fflush(stdout);
+    ComputerStrengths strengths;
+    for (int32_t seat = 0; seat < match.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat)) {
+            strengths[seat] = options.strength;
+        }
+    }
+    ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
+    uint32_t ticks = 0;
+    NetMatchHooks hooks;
+    hooks.nowMs = timeGetTime;
+    hooks.paced = options.realTime;
+    hooks.tickLimit = options.maxTicks;
+    hooks.gameStarts = [&](int32_t) { ticks = 0; };
+    hooks.steer = [&](FrameCommand& command) {
+        SteerComputerSeats(computers, GameAssets::players, command);
+    };
+    hooks.observe = [&](const FrameCommand&, const PlayerFields&) { ++ticks; };
+    hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
+    const uint32_t startMs = timeGetTime();
+    const uint64_t bytesBefore = SessionBytesSent(session);
+    const NetMatchResult result = PlayNetMatch(session, hooks);
+    if (options.realTime) {
+        const uint32_t playedMs = std::max<uint32_t>(timeGetTime() - startMs, 1);
+        std::printf("sent %" PRIu64 " bytes in %u ms (%" PRIu64
+                    " bytes/s); longest wait for a tick: %u ms\n",
+                    SessionBytesSent(session) - bytesBefore, playedMs,
+                    (SessionBytesSent(session) - bytesBefore) * 1000 / playedMs,
+                    result.longestTickWaitMs);
+    }
+    if (!result.replayPath.empty()) {
+        std::printf("replay kept in %s\n", result.replayPath.c_str());
+    }
+    switch (result.end) {
+        case NetMatchEnd::completed:
+            std::printf("match over\n");
+            return 0;
+        case NetMatchEnd::otherLeft:
+            std::printf("%s\n", result.message.c_str());
+            return 0;
+        case NetMatchEnd::outOfStep:
+            std::printf("%s\n", result.message.c_str());
+            return 1;
+        case NetMatchEnd::leftByUs:
+            return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool IsNetPeerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--host" || name == "--join") {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultDatafilePath,
+                           NetPeerOptions& options) {
+    options.datafilePath = defaultDatafilePath;
+    bool hostOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--real-time") {
+            options.realTime = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const std::string value = argv[++i];
+        const int number = std::atoi(value.c_str());
+        if (name == "--host") {
+            options.hosting = true;
+            if (number < 0 || number > 65535 ||
+                value.find_first_not_of("0123456789") != std::string::npos) {
+                return false;
+            }
+            options.port = static_cast<uint16_t>(number);
+        } else if (name == "--join") {
+            options.hostAndPort = value;
+        } else if (name == "--seats") {
+            options.seats = number;
+        } else if (name == "--wait") {
+            options.waitSeconds = number;
+        } else if (name == "--max-ticks") {
+            options.maxTicks = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (name == "--strength") {
+            if (!ParseComputerStrength(value, options.strength)) {
+                return false;
+            }
+        } else if (name == "--data") {
+            options.datafilePath = value;
+        } else if (name == "--blocks") {
+            options.blockFilePath = value;
+        } else {
+            hostOnly = true;
+            if (name == "--players") {
+                options.players = number;
+            } else if (name == "--games") {
+                options.games = number;
+            } else if (name == "--seed") {
+                options.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+            } else if (name == "--delay") {
+                options.inputDelayTicks = number;
+            } else if (name == "--win-by") {
+                if (value != "wins" && value != "score") {
+                    return false;
+                }
+                options.winBy = value == "score" ? WinBy::Score : WinBy::Wins;
+            } else if (name == "--theme") {
+                options.theme = -1;
+                for (ThemeChoice choice = 0; choice < 4; ++choice) {
+                    if (value == ThemeName(choice) || value + " theme" == ThemeName(choice)) {
+                        options.theme = choice;
+                    }
+                }
+                if (options.theme < 0) {
+                    return false;
+                }
+            } else {
+                return false;
+            }
+        }
+    }
+    std::string host;
+    uint16_t port = 0;
+    if (options.hosting == !options.hostAndPort.empty() ||
+        (!options.hosting && (hostOnly || !ParseHostAndPort(options.hostAndPort, host, port)))) {
+        return false;
+    }
+    return options.seats >= 1 && options.seats <= maxPlayers && options.players >= 2 &&
+           options.players <= maxPlayers && options.seats <= options.players &&
+           options.games >= 1 && options.games <= 255 && options.inputDelayTicks >= 0 &&
+           options.inputDelayTicks <= maxInputDelayTicks && options.waitSeconds >= 1;
+}
+
+int RunNetPeer(const NetPeerOptions& options) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    NetIdentity identity;
+    if (!OpenSimAssets(options.datafilePath, options.blockFilePath, error) ||
+        !MakeNetIdentity(VersionText(), options.datafilePath, options.blockFilePath, identity,
+                         error) ||
+        !InitNetwork()) {
+        std::fprintf(stderr, "vorlith-sim: %s\n", error.empty() ? "no network" : error.c_str());
+        CloseSimAssets();
+        return 1;
+    }
+    std::array<SeatKind, maxPlayers> kinds{};
+    kinds.fill(SeatKind::ComputerNormal);
+    NetSession session;
+    bool ready = false;
+    if (options.hosting) {
+        ready = HostSession(session, options.port, identity, static_cast<uint8_t>(options.seats),
+                            kinds, error);
+        if (ready) {
+            std::printf("hosting on port %u\n", HostPort(session));
+            std::fflush(stdout);
+            ready = OpenMatch(session, options);
+        }
+    } else {
+        ready = JoinSession(session, options.hostAndPort, identity,
+                            static_cast<uint8_t>(options.seats), kinds, error) &&
+                AwaitMatch(session, options);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "vorlith-sim: %s\n", error.c_str());
+    }
+    const int status = ready ? PlayMatchOf(session, options) : 1;
+    CloseSession(session);
+    CloseSimAssets();
+    return status;
+}
