@@ -29,7 +29,7 @@ printf 'version = 1\nplayer1 = person\nplayer2 = computer hard\nplayer3 = person
 start_game "$RUN" -players 2 -skiplogo
 wait_for_main_menu 01_main_menu
 press 02_setup_menu Return
-press 03_start_line Down Down Down Down
+select_line 03_start_line "$(at 02_setup_menu)" 5
 long_press Return
 shot 04_first_block
 sleep 5

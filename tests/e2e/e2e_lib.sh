@@ -130,9 +130,10 @@ tap() {
 }
 
 # press NAME KEY...: taps whose effect shows on the screen. A tap that leaves the screen as it was
-# went unseen and is repeated (up to five times). The last screenshot is kept as NAME.
+# for a few screenshots went unseen and is repeated (up to five times); a slow game's late answer
+# is waited for first, so that it does not act twice. The last screenshot is kept as NAME.
 press() {
-    local name=$1 before="$WORK/before.png" key try
+    local name=$1 before="$WORK/before.png" key try look
     shift
     [ -n "$LAST_SHOT" ] || shot "$name"
     for key in "$@"; do
@@ -140,10 +141,43 @@ press() {
         for try in 1 2 3 4 5 6; do
             [ "$try" = 6 ] && fail "the game did not answer $key ($name)"
             tap "$key"
-            shot "$name"
-            cmp -s "$LAST_SHOT" "$before" || break
+            for look in 1 2 3 4 5; do
+                shot "$name"
+                cmp -s "$LAST_SHOT" "$before" || continue 3
+                sleep 0.2
+            done
         done
     done
+}
+
+# selected_line SHOT ENTRY: which of a menu's lines is highlighted in SHOT, read against ENTRY, the
+# same menu as it was entered with line 1 highlighted: the highlighted line is the one whose row
+# differs from ENTRY (line 1 when none of the others does). Needs gather_entries first.
+selected_line() {
+    local shot=$1 entry=$2 h k
+    h=$(font_height)
+    for k in 2 3 4 5 6; do
+        if changed "$shot" "400x$h+0+$((20 + (k - 1) * h))" "$entry"; then
+            echo "$k"
+            return
+        fi
+    done
+    echo 1
+}
+
+# select_line NAME ENTRY K: moves the highlight of a menu entered as ENTRY (see selected_line) to
+# line K a tap at a time, reading after each tap where it stands, so that a tap a busy machine
+# missed is repeated and one it saw twice is put right. The last screenshot is kept as NAME.
+select_line() {
+    local name=$1 entry=$2 target=$3 now try
+    for try in $(seq 15); do
+        shot "$name"
+        now=$(selected_line "$LAST_SHOT" "$entry")
+        [ "$now" = "$target" ] && return 0
+        if [ "$now" -lt "$target" ]; then tap Down; else tap Up; fi
+        sleep 0.3
+    done
+    fail "the highlight did not reach line $target ($name)"
 }
 
 # long_press KEY: a press held long enough to be seen however slow the frames, for a key whose first

@@ -12,7 +12,8 @@ REPLAYS="$XDG_DATA_HOME/vorlith/replays"
 # A match whose end screen is closed ends the program there, and is kept all the same.
 start_game "$RUN" -skiplogo
 wait_for_main_menu 20_main_menu
-press 21_setup Return Down Down Down Down
+press 21_setup Return
+select_line 21_start_line "$(at 21_setup)" 5
 long_press Return
 wait_for_picture 22_end_game 20 400 0 "$WINNER" || fail "no end of the one-game match"
 close_window
@@ -29,7 +30,8 @@ export XDG_DATA_HOME="$WORK/not-a-folder"
 : >"$XDG_DATA_HOME"
 start_game "$RUN" -skiplogo
 wait_for_main_menu 30_main_menu
-press 31_setup Return Down Down Down Down
+press 31_setup Return
+select_line 31_start_line "$(at 31_setup)" 5
 long_press Return
 wait_for_picture 32_end_game 20 400 0 "$WINNER" || fail "no end of the unkept match"
 press 33_main_menu space
