@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "headless_start.h"
 #include "match/match_recorder.h"
 #include "play/advance_fields.h"
 #include "play/computer_player.h"
@@ -141,11 +141,7 @@ BENCHMARK(BM_FourPlayerRecording)->Arg(warmUpSeconds[1])->Unit(benchmark::kMicro
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    std::string error;
-    if (!OpenSimAssets(VORLITH_RUN_DIR "/data.cfl", "", error)) {
-        std::fprintf(stderr, "four_player_frame: %s\n", error.c_str());
+    if (!StartHeadlessBenchmark("four_player_frame", &argc, argv)) {
         return 1;
     }
     for (int32_t i = 0; i < 2; ++i) {

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "headless_start.h"
 #include "shell/ground/game_assets.h"
 #include "sim_assets.h"
 
@@ -64,11 +64,7 @@ BENCHMARK(BM_NearLayerBlended)->DenseRange(0, themeCount - 1)->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    std::string error;
-    if (!OpenSimAssets(VORLITH_RUN_DIR "/data.cfl", "", error)) {
-        std::fprintf(stderr, "near_terrain_rle: %s\n", error.c_str());
+    if (!StartHeadlessBenchmark("near_terrain_rle", &argc, argv)) {
         return 1;
     }
     for (ThemeIndex theme = 0; theme < themeCount; ++theme) {

@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "../tests/support/recorded_match.h"
 #include "../tests/support/replay_fixtures.h"
+#include "headless_start.h"
 #include "match/replay_play.h"
 #include "ratio_reporter.h"
 #include "sim_assets.h"
@@ -37,11 +37,7 @@ BENCHMARK(BM_ReplayFourPlayerMatch)->Unit(benchmark::kSecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    std::string error;
-    if (!OpenSimAssets(VORLITH_RUN_DIR "/data.cfl", "", error)) {
-        std::fprintf(stderr, "replay_speed: %s\n", error.c_str());
+    if (!StartHeadlessBenchmark("replay_speed", &argc, argv)) {
         return 1;
     }
     MatchPlan plan;

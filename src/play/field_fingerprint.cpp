@@ -3,18 +3,15 @@
 
 #include <cstring>
 
-namespace {
+#include "blocks/fnv1a.h"
 
-constexpr uint64_t fnvOffset = 14695981039346656037ull;
-constexpr uint64_t fnvPrime = 1099511628211ull;
+namespace {
 
 template <typename T>
 void Fold(uint64_t& hash, const T& value) {
-    unsigned char bytes[sizeof(T)];
+    uint8_t bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char byte : bytes) {
-        hash = (hash ^ byte) * fnvPrime;
-    }
+    hash = Fnv1aBytes(hash, bytes, sizeof(T));
 }
 
 void FoldBlock(uint64_t& hash, const Block& block) {
@@ -35,7 +32,7 @@ void FoldBlock(uint64_t& hash, const Block& block) {
 }  // namespace
 
 uint64_t FieldFingerprint(const PlayerField& field) {
-    uint64_t hash = fnvOffset;
+    uint64_t hash = fnv1aStart;
     Fold(hash, static_cast<uint32_t>(field.pile.placedBlocks.size()));
     for (const auto& block : field.pile.placedBlocks) {
         FoldBlock(hash, *block);
@@ -55,7 +52,7 @@ uint64_t FieldFingerprint(const PlayerField& field) {
 }
 
 uint64_t FieldsFingerprint(const PlayerFields& fields) {
-    uint64_t hash = fnvOffset;
+    uint64_t hash = fnv1aStart;
     for (const auto& field : fields) {
         Fold(hash, FieldFingerprint(*field));
     }

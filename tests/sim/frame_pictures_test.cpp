@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "blocks/block_draws.h"
+#include "blocks/fnv1a.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "sim_assets.h"
@@ -35,12 +36,12 @@ const char* const tablePath = VORLITH_SOURCE_DIR "/tests/sim/frame-pictures.txt"
 uint64_t ScreenChecksum() {
     SDL_Surface* screen = GameAssets::screen;
     SDL_LockSurface(screen);
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = fnv1aStart;
     for (int32_t y = 0; y < screen->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(
             static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
         for (int32_t x = 0; x < screen->w; ++x) {
-            hash = (hash ^ row[x]) * 1099511628211ull;
+            hash = Fnv1aFold(hash, row[x]);
         }
     }
     SDL_UnlockSurface(screen);
@@ -60,9 +61,9 @@ void ScriptKeys(PlayerField& field, int32_t player, int32_t frame) {
 // FNV-1a over the archive's bytes.
 std::string ArchiveLine(const char* path) {
     std::ifstream in(path, std::ios::binary);
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = fnv1aStart;
     for (char byte; in.get(byte);) {
-        hash = (hash ^ static_cast<uint8_t>(byte)) * 1099511628211ull;
+        hash = Fnv1aFold(hash, static_cast<uint8_t>(byte));
     }
     char line[64];
     std::snprintf(line, sizeof line, "archive %016" PRIx64, hash);

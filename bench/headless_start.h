@@ -1,0 +1,23 @@
+// The start the benchmarks of the headless game share: SDL on its dummy video driver, Google
+// Benchmark's own flags, then the game's assets from the run directory's archive.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "sim_assets.h"
+
+// False, with the reason on standard error after the program's name, when the assets cannot open.
+inline bool StartHeadlessBenchmark(const char* program, int* argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    benchmark::Initialize(argc, argv);
+    std::string error;
+    if (!OpenSimAssets(VORLITH_RUN_DIR "/data.cfl", "", error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return false;
+    }
+    return true;
+}
