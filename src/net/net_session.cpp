@@ -465,6 +465,10 @@ bool CreateHost(NetSession& session, const ENetAddress* address, size_t peers) {
     if (session.host == nullptr)
         return false;
     session.host->intercept = FilterDatagram;
+    // ENet would take a fragmented packet of up to 32 MiB and allocate all of it on the first
+    // fragment; no message of ours is fragmented, and one that fits a datagram still reaches the
+    // decoder, which counts it as too long.
+    session.host->maximumPacketSize = ENET_HOST_DEFAULT_MTU;
     return true;
 }
 
