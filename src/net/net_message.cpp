@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -27,222 +28,156 @@ struct Writer {
         U32(static_cast<uint32_t>(value));
         U32(static_cast<uint32_t>(value >> 32));
     }
+    // The range is the reader's to check.
+    template <typename T>
+    void Ranged(T value, uint8_t, uint8_t) {
+        Byte(static_cast<uint8_t>(value));
+    }
+    void Count(uint8_t count) { Byte(std::min<uint8_t>(count, maxTicksPerMessage)); }
+    void Machine(int8_t machine) { Byte(static_cast<uint8_t>(machine)); }
     void Text(const std::string& text) {
         const size_t length = std::min(text.size(), maxVersionTextBytes);
         Byte(static_cast<uint8_t>(length));
         for (size_t i = 0; i < length; ++i) Byte(static_cast<uint8_t>(text[i]));
     }
     void Seats(const SeatMap& seats) {
-        for (int8_t machine : seats) Byte(static_cast<uint8_t>(machine));
+        for (int8_t machine : seats) Machine(machine);
     }
     void Kinds(const std::array<SeatKind, maxPlayers>& kinds) {
         for (SeatKind kind : kinds) Byte(static_cast<uint8_t>(kind));
     }
+    void Controls(const FieldControls& controls) {
+        Byte(static_cast<uint8_t>((controls.leftHeld ? 1 : 0) | (controls.rightHeld ? 2 : 0)));
+    }
 };
 
-// Reads little-endian numbers; reading past the end sets `failed` and yields zeros, a value out of
-// range sets `invalid`.
+// Reads little-endian numbers into a message's fields; reading past the end sets `failed` and
+// yields zeros, a value out of range sets `invalid`.
 struct Reader {
     const uint8_t* data;
     size_t size;
     size_t at = 0;
     bool failed = false;
     bool invalid = false;
-    uint8_t Byte() {
+    uint8_t Next() {
         if (at >= size) {
             failed = true;
             return 0;
         }
         return data[at++];
     }
-    uint16_t U16() {
-        const uint16_t low = Byte();
-        return static_cast<uint16_t>(low | (Byte() << 8));
+    void Byte(uint8_t& value) { value = Next(); }
+    void U16(uint16_t& value) {
+        const uint16_t low = Next();
+        value = static_cast<uint16_t>(low | (Next() << 8));
     }
-    uint32_t U32() {
-        const uint32_t low = U16();
-        return low | (static_cast<uint32_t>(U16()) << 16);
+    void U32(uint32_t& value) {
+        uint16_t low = 0, high = 0;
+        U16(low);
+        U16(high);
+        value = low | (static_cast<uint32_t>(high) << 16);
     }
-    uint64_t U64() {
-        const uint64_t low = U32();
-        return low | (static_cast<uint64_t>(U32()) << 32);
+    void U64(uint64_t& value) {
+        uint32_t low = 0, high = 0;
+        U32(low);
+        U32(high);
+        value = low | (static_cast<uint64_t>(high) << 32);
     }
-    uint8_t Ranged(uint8_t lowest, uint8_t highest) {
-        const uint8_t value = Byte();
-        if (value < lowest || value > highest)
+    template <typename T>
+    void Ranged(T& value, uint8_t lowest, uint8_t highest) {
+        const uint8_t byte = Next();
+        if (byte < lowest || byte > highest)
             invalid = true;
-        return value;
+        value = static_cast<T>(byte);
     }
-    std::string Text() {
-        const uint8_t length = Byte();
+    void Count(uint8_t& count) { Ranged(count, 1, maxTicksPerMessage); }
+    void Machine(int8_t& machine) { Ranged(machine, 0, maxMachines - 1); }
+    void Text(std::string& text) {
+        const uint8_t length = Next();
         if (length > maxVersionTextBytes || length > size - std::min(at, size)) {
             failed = true;
-            return {};
+            return;
         }
-        std::string text(reinterpret_cast<const char*>(data + at), length);
+        text.assign(reinterpret_cast<const char*>(data + at), length);
         at += length;
-        return text;
     }
-    int8_t Machine() {
-        const uint8_t value = Byte();
-        if (value >= maxMachines)
-            invalid = true;
-        return static_cast<int8_t>(value);
-    }
-    SeatMap Seats() {
-        SeatMap seats{};
+    void Seats(SeatMap& seats) {
         for (int8_t& machine : seats) {
-            const uint8_t value = Byte();
+            const uint8_t value = Next();
             if (value != static_cast<uint8_t>(noMachine) && value >= maxMachines)
                 invalid = true;
             machine = static_cast<int8_t>(value);
         }
-        return seats;
     }
-    std::array<SeatKind, maxPlayers> Kinds() {
-        std::array<SeatKind, maxPlayers> kinds{};
-        for (SeatKind& kind : kinds) kind = static_cast<SeatKind>(Ranged(0, seatKindCount - 1));
-        return kinds;
+    void Kinds(std::array<SeatKind, maxPlayers>& kinds) {
+        for (SeatKind& kind : kinds) Ranged(kind, 0, seatKindCount - 1);
+    }
+    void Controls(FieldControls& controls) {
+        uint8_t bits = 0;
+        Ranged(bits, 0, 3);
+        controls = FieldControls{(bits & 1) != 0, (bits & 2) != 0};
     }
 };
 
-uint8_t ControlBits(const FieldControls& controls) {
-    return static_cast<uint8_t>((controls.leftHeld ? 1 : 0) | (controls.rightHeld ? 2 : 0));
-}
-
-void WriteBody(Writer& w, const JoinRequest& m) {
-    w.Text(m.versionText);
-    w.U64(m.blockFileHash);
-    w.Byte(m.seatCount);
-    w.Kinds(m.seatKinds);
-}
-void WriteBody(Writer& w, const JoinAccept& m) {
-    w.Byte(static_cast<uint8_t>(m.machine));
-    w.Byte(m.seatMask);
-}
-void WriteBody(Writer& w, const JoinRefuse& m) {
-    w.Byte(static_cast<uint8_t>(m.reason));
-    w.Text(m.hostVersionText);
-}
-void WriteBody(Writer& w, const LobbyState& m) {
-    w.Seats(m.seatMachine);
-    w.Kinds(m.seatKinds);
-}
-void WriteBody(Writer& w, const MatchStart& m) {
-    w.U32(m.seed);
-    w.Byte(m.players);
-    w.Byte(m.themeChoice);
-    w.Byte(m.games);
-    w.Byte(m.winCondition);
-    w.Seats(m.seatMachine);
-    w.Byte(m.inputDelayTicks);
-    w.U64(m.blockFileHash);
-}
-void WriteBody(Writer& w, const TickCommands& m) {
-    w.Byte(m.game);
-    w.Byte(m.seat);
-    w.U32(m.firstTick);
-    const uint8_t count = std::min<uint8_t>(m.count, maxTicksPerMessage);
-    w.Byte(count);
-    for (uint8_t i = 0; i < count; ++i) w.Byte(ControlBits(m.controls[i]));
-}
-void WriteBody(Writer& w, const PileFingerprint& m) {
-    w.Byte(static_cast<uint8_t>(m.machine));
-    w.Byte(m.game);
-    w.U32(m.tick);
-    w.U64(m.fingerprint);
-}
-void WriteBody(Writer& w, const ReadyForNextGame& m) {
-    w.Byte(static_cast<uint8_t>(m.machine));
-    w.Byte(m.game);
-}
-void WriteBody(Writer& w, const Leave& m) {
-    w.Byte(static_cast<uint8_t>(m.machine));
-}
-void WriteBody(Writer& w, const Ping& m) {
-    w.U32(m.sentMs);
-}
-void WriteBody(Writer& w, const Pong& m) {
-    w.U32(m.pingSentMs);
-}
-
-NetMessage ReadBody(Reader& r, MessageType type, uint16_t protocol) {
-    switch (type) {
-        case MessageType::joinRequest: {
-            JoinRequest m;
-            m.protocolVersion = protocol;
-            m.versionText = r.Text();
-            m.blockFileHash = r.U64();
-            m.seatCount = r.Ranged(1, maxPlayers);
-            m.seatKinds = r.Kinds();
-            return m;
-        }
-        case MessageType::joinAccept: {
-            JoinAccept m;
-            m.machine = r.Machine();
-            m.seatMask = r.Ranged(1, 15);
-            return m;
-        }
-        case MessageType::joinRefuse: {
-            JoinRefuse m;
-            m.protocolVersion = protocol;
-            m.reason = static_cast<RefuseReason>(r.Ranged(1, 4));
-            m.hostVersionText = r.Text();
-            return m;
-        }
-        case MessageType::lobbyState: {
-            LobbyState m;
-            m.seatMachine = r.Seats();
-            m.seatKinds = r.Kinds();
-            return m;
-        }
-        case MessageType::matchStart: {
-            MatchStart m;
-            m.seed = r.U32();
-            m.players = r.Ranged(2, maxPlayers);
-            m.themeChoice = r.Byte();
-            m.games = r.Ranged(1, 9);
-            m.winCondition = r.Ranged(0, 1);
-            m.seatMachine = r.Seats();
-            m.inputDelayTicks = r.Ranged(1, maxInputDelayTicks);
-            m.blockFileHash = r.U64();
-            return m;
-        }
-        case MessageType::tickCommands: {
-            TickCommands m;
-            m.game = r.Byte();
-            m.seat = r.Ranged(0, maxPlayers - 1);
-            m.firstTick = r.U32();
-            m.count = r.Ranged(1, maxTicksPerMessage);
-            const uint8_t count = std::min<uint8_t>(m.count, maxTicksPerMessage);
-            for (uint8_t i = 0; i < count && !r.failed; ++i) {
-                const uint8_t bits = r.Ranged(0, 3);
-                m.controls[i] = FieldControls{(bits & 1) != 0, (bits & 2) != 0};
-            }
-            return m;
-        }
-        case MessageType::pileFingerprint: {
-            PileFingerprint m;
-            m.machine = r.Machine();
-            m.game = r.Byte();
-            m.tick = r.U32();
-            m.fingerprint = r.U64();
-            return m;
-        }
-        case MessageType::readyForNextGame: {
-            ReadyForNextGame m;
-            m.machine = r.Machine();
-            m.game = r.Byte();
-            return m;
-        }
-        case MessageType::leave:
-            return Leave{r.Machine()};
-        case MessageType::ping:
-            return Ping{r.U32()};
-        case MessageType::pong:
-            return Pong{r.U32()};
+// Each message's body, field by field, in its order on the wire: the writer and the reader walk
+// the same list. (The protocol version of the join request and the refusal is the header's.)
+template <typename Io, typename Message>
+void Body(Io& io, Message& m) {
+    using Type = std::remove_const_t<Message>;
+    if constexpr (std::is_same_v<Type, JoinRequest>) {
+        io.Text(m.versionText);
+        io.U64(m.blockFileHash);
+        io.Ranged(m.seatCount, 1, maxPlayers);
+        io.Kinds(m.seatKinds);
+    } else if constexpr (std::is_same_v<Type, JoinAccept>) {
+        io.Machine(m.machine);
+        io.Ranged(m.seatMask, 1, 15);
+    } else if constexpr (std::is_same_v<Type, JoinRefuse>) {
+        io.Ranged(m.reason, 1, 4);
+        io.Text(m.hostVersionText);
+    } else if constexpr (std::is_same_v<Type, LobbyState>) {
+        io.Seats(m.seatMachine);
+        io.Kinds(m.seatKinds);
+    } else if constexpr (std::is_same_v<Type, MatchStart>) {
+        io.U32(m.seed);
+        io.Ranged(m.players, 2, maxPlayers);
+        io.Byte(m.themeChoice);
+        io.Ranged(m.games, 1, 9);
+        io.Ranged(m.winCondition, 0, 1);
+        io.Seats(m.seatMachine);
+        io.Ranged(m.inputDelayTicks, 1, maxInputDelayTicks);
+        io.U64(m.blockFileHash);
+    } else if constexpr (std::is_same_v<Type, TickCommands>) {
+        io.Byte(m.game);
+        io.Ranged(m.seat, 0, maxPlayers - 1);
+        io.U32(m.firstTick);
+        io.Count(m.count);
+        const uint8_t count = std::min<uint8_t>(m.count, maxTicksPerMessage);
+        for (uint8_t i = 0; i < count; ++i) io.Controls(m.controls[i]);
+    } else if constexpr (std::is_same_v<Type, PileFingerprint>) {
+        io.Machine(m.machine);
+        io.Byte(m.game);
+        io.U32(m.tick);
+        io.U64(m.fingerprint);
+    } else if constexpr (std::is_same_v<Type, ReadyForNextGame>) {
+        io.Machine(m.machine);
+        io.Byte(m.game);
+    } else if constexpr (std::is_same_v<Type, Leave>) {
+        io.Machine(m.machine);
+    } else if constexpr (std::is_same_v<Type, Ping>) {
+        io.U32(m.sentMs);
+    } else {
+        static_assert(std::is_same_v<Type, Pong>);
+        io.U32(m.pingSentMs);
     }
-    return Leave{};
+}
+
+// The blank message of a type, to read into.
+template <size_t... Index>
+NetMessage BlankMessage(size_t index, std::index_sequence<Index...>) {
+    NetMessage message;
+    ((index == Index ? (void)message.emplace<Index>() : (void)0), ...);
+    return message;
 }
 
 }  // namespace
@@ -262,7 +197,7 @@ EncodedMessage EncodeMessage(const NetMessage& message) {
         protocol = refuse->protocolVersion;
     w.U16(protocol);
     w.Byte(static_cast<uint8_t>(TypeOf(message)));
-    std::visit([&w](const auto& body) { WriteBody(w, body); }, message);
+    std::visit([&w](const auto& body) { Body(w, body); }, message);
     return out;
 }
 
@@ -304,8 +239,9 @@ DecodeResult DecodeMessage(const uint8_t* data, size_t size) {
     }
     Reader r{data, size};
     r.at = 4;
-    const uint16_t protocol = r.U16();
-    const uint8_t typeByte = r.Byte();
+    uint16_t protocol = 0;
+    r.U16(protocol);
+    const uint8_t typeByte = r.Next();
     if (typeByte < static_cast<uint8_t>(MessageType::joinRequest) ||
         typeByte > static_cast<uint8_t>(MessageType::pong)) {
         result.error = DecodeError::unknownType;
@@ -319,7 +255,13 @@ DecodeResult DecodeMessage(const uint8_t* data, size_t size) {
         result.error = DecodeError::otherProtocol;
         return result;
     }
-    NetMessage message = ReadBody(r, type, protocol);
+    NetMessage message =
+        BlankMessage(typeByte - 1, std::make_index_sequence<std::variant_size_v<NetMessage>>());
+    std::visit([&r](auto& body) { Body(r, body); }, message);
+    if (auto* join = std::get_if<JoinRequest>(&message))
+        join->protocolVersion = protocol;
+    if (auto* refuse = std::get_if<JoinRefuse>(&message))
+        refuse->protocolVersion = protocol;
     // A body cut short reads zeros, which may look out of range too: the length speaks first.
     if (r.failed) {
         result.error = DecodeError::badLength;

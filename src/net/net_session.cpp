@@ -20,10 +20,9 @@ constexpr int32_t maxEventsPerService = 512;
 // The session being serviced, for the datagram filter ENet calls from inside its service.
 NetSession* servicedSession = nullptr;
 
-void Send(_ENetPeer* peer, const NetMessage& message, bool reliable) {
+void SendEncoded(_ENetPeer* peer, const EncodedMessage& encoded, bool reliable) {
     if (peer == nullptr)
         return;
-    const EncodedMessage encoded = EncodeMessage(message);
     // Unreliable datagrams unsequenced: ENet would drop one that a later one overtook, and a tick
     // sent again is as good late as early.
     ENetPacket* packet =
@@ -35,12 +34,17 @@ void Send(_ENetPeer* peer, const NetMessage& message, bool reliable) {
     }
 }
 
-// Host: to every accepted machine but one (noMachine: to all).
+void Send(_ENetPeer* peer, const NetMessage& message, bool reliable) {
+    SendEncoded(peer, EncodeMessage(message), reliable);
+}
+
+// To every accepted machine but one (noMachine: to all), encoded once.
 void SendToOthers(NetSession& session, const NetMessage& message, bool reliable,
                   int8_t exceptMachine) {
+    const EncodedMessage encoded = EncodeMessage(message);
     for (NetPeer& peer : session.peers) {
         if (peer.peer != nullptr && peer.accepted && peer.machine != exceptMachine) {
-            Send(peer.peer, message, reliable);
+            SendEncoded(peer.peer, encoded, reliable);
         }
     }
 }
@@ -103,11 +107,6 @@ uint8_t SeatMaskOf(const LobbyState& lobby, int8_t machine) {
     return mask;
 }
 
-int32_t FreeSeats(const LobbyState& lobby) {
-    return static_cast<int32_t>(
-        std::count(lobby.seatMachine.begin(), lobby.seatMachine.end(), noMachine));
-}
-
 // Seats in the lobby's order: the host's first, each machine's after those before it; a leaving
 // machine's seats are freed and the later ones close up.
 void TakeSeats(LobbyState& lobby, int8_t machine, uint8_t count,
@@ -141,13 +140,13 @@ void SendLobby(NetSession& session) {
     SendToOthers(session, session.lobby, true, noMachine);
 }
 
-void Refuse(NetSession& session, _ENetPeer* peer, RefuseReason reason, const JoinRequest& request,
-            std::vector<NetEvent>& events) {
+void Refuse(NetSession& session, _ENetPeer* peer, RefuseReason reason,
+            const std::string& joinerVersion, std::vector<NetEvent>& events) {
     Send(peer, JoinRefuse{netProtocolVersion, reason, session.identity.versionText}, true);
     enet_peer_disconnect_later(peer, 0);
     NetEvent event;
     event.type = NetEventType::refused;
-    event.text = RefusedJoinerText(reason, request.versionText);
+    event.text = RefusedJoinerText(reason, joinerVersion);
     events.push_back(event);
 }
 
@@ -155,13 +154,13 @@ void HostTakesJoin(NetSession& session, NetPeer& peer, const JoinRequest& reques
                    std::vector<NetEvent>& events) {
     if (request.protocolVersion != netProtocolVersion ||
         request.versionText != session.identity.versionText) {
-        Refuse(session, peer.peer, RefuseReason::otherVersion, request, events);
+        Refuse(session, peer.peer, RefuseReason::otherVersion, request.versionText, events);
     } else if (request.blockFileHash != session.identity.blockFileHash) {
-        Refuse(session, peer.peer, RefuseReason::otherData, request, events);
+        Refuse(session, peer.peer, RefuseReason::otherData, request.versionText, events);
     } else if (session.matchBegun) {
-        Refuse(session, peer.peer, RefuseReason::matchBegun, request, events);
-    } else if (FreeSeats(session.lobby) < request.seatCount) {
-        Refuse(session, peer.peer, RefuseReason::hostFull, request, events);
+        Refuse(session, peer.peer, RefuseReason::matchBegun, request.versionText, events);
+    } else if (maxPlayers - TakenSeats(session.lobby) < request.seatCount) {
+        Refuse(session, peer.peer, RefuseReason::hostFull, request.versionText, events);
     } else {
         peer.accepted = true;
         TakeSeats(session.lobby, peer.machine, request.seatCount, request.seatKinds);
@@ -431,13 +430,7 @@ void TakeEvent(NetSession& session, const ENetEvent& event, uint32_t nowMs,
                 return;
             }
             // Every slot busy: the fourth machine still hears why.
-            Send(event.peer,
-                 JoinRefuse{netProtocolVersion, RefuseReason::hostFull,
-                            session.identity.versionText},
-                 true);
-            enet_peer_disconnect_later(event.peer, 0);
-            events.push_back(NetEvent{NetEventType::refused, noMachine, 0, 0,
-                                      RefusedJoinerText(RefuseReason::hostFull, "")});
+            Refuse(session, event.peer, RefuseReason::hostFull, "", events);
             return;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -472,6 +465,10 @@ bool CreateHost(NetSession& session, const ENetAddress* address, size_t peers) {
     if (session.host == nullptr)
         return false;
     session.host->intercept = FilterDatagram;
+    // ENet would take a fragmented packet of up to 32 MiB and allocate all of it on the first
+    // fragment; no message of ours is fragmented, and one that fits a datagram still reaches the
+    // decoder, which counts it as too long.
+    session.host->maximumPacketSize = ENET_HOST_DEFAULT_MTU;
     return true;
 }
 
@@ -479,16 +476,17 @@ bool CreateHost(NetSession& session, const ENetAddress* address, size_t peers) {
 void SendTicksFrom(NetSession& session, uint32_t fromTick) {
     for (int32_t seat = 0; seat < session.lockstep.players; ++seat) {
         TickCommands ticks;
-        if (!LocalCommandsToSend(session.lockstep, seat, fromTick, ticks))
-            continue;
-        for (NetPeer& peer : session.peers) {
-            if (peer.peer != nullptr && peer.accepted)
-                Send(peer.peer, ticks, false);
-        }
+        if (LocalCommandsToSend(session.lockstep, seat, fromTick, ticks))
+            SendToOthers(session, ticks, false, noMachine);
     }
 }
 
 }  // namespace
+
+int32_t TakenSeats(const LobbyState& lobby) {
+    return static_cast<int32_t>(
+        maxPlayers - std::count(lobby.seatMachine.begin(), lobby.seatMachine.end(), noMachine));
+}
 
 uint32_t NetDrops::Total() const {
     uint32_t total = outOfOrder + notItsSeat;
@@ -610,12 +608,7 @@ uint64_t SessionBytesSent(const NetSession& session) {
 void CloseSession(NetSession& session) {
     if (session.host == nullptr)
         return;
-    for (NetPeer& peer : session.peers) {
-        if (peer.peer == nullptr)
-            continue;
-        if (peer.accepted)
-            Send(peer.peer, Leave{session.localMachine}, true);
-    }
+    SendToOthers(session, Leave{session.localMachine}, true, noMachine);
     enet_host_flush(session.host);
     for (NetPeer& peer : session.peers) {
         if (peer.peer != nullptr)
@@ -667,7 +660,7 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
 bool StartNetMatch(NetSession& session, MatchStart start) {
     if (!session.hosting || session.matchBegun)
         return false;
-    const int32_t players = maxPlayers - FreeSeats(session.lobby);
+    const int32_t players = TakenSeats(session.lobby);
     if (players < 2)
         return false;
     start.players = static_cast<uint8_t>(players);
@@ -696,11 +689,7 @@ bool SendLocalTick(NetSession& session, const FrameCommand& local) {
     for (int32_t seat = 0; seat < session.lockstep.players; ++seat) {
         if (!IsLocalSeat(session.lockstep, seat))
             continue;
-        const TickCommands newest = NewestLocalCommand(session.lockstep, seat);
-        for (NetPeer& peer : session.peers) {
-            if (peer.peer != nullptr && peer.accepted)
-                Send(peer.peer, newest, true);
-        }
+        SendToOthers(session, NewestLocalCommand(session.lockstep, seat), true, noMachine);
     }
     // The newest ticks again in every datagram: each covers the ones lost before it without a
     // retransmission's wait (the reliable copy is the last resort).
@@ -713,20 +702,13 @@ void SendFingerprint(NetSession& session, uint32_t tick, uint64_t fingerprint) {
         return;
     const PileFingerprint print{session.localMachine, session.lockstep.game, tick, fingerprint};
     RecordFingerprint(session.lockstep, session.localMachine, tick, fingerprint);
-    for (NetPeer& peer : session.peers) {
-        if (peer.peer != nullptr && peer.accepted)
-            Send(peer.peer, print, true);
-    }
+    SendToOthers(session, print, true, noMachine);
 }
 
 void SendReadyForNextGame(NetSession& session, uint8_t game) {
     std::vector<NetEvent> ignored;
     MarkReady(session, session.localMachine, game, ignored);
-    for (NetPeer& peer : session.peers) {
-        if (peer.peer != nullptr && peer.accepted) {
-            Send(peer.peer, ReadyForNextGame{session.localMachine, game}, true);
-        }
-    }
+    SendToOthers(session, ReadyForNextGame{session.localMachine, game}, true, noMachine);
 }
 
 bool AllReadyFor(const NetSession& session, uint8_t game) {

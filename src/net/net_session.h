@@ -163,5 +163,8 @@ void StartNextGame(NetSession& session, uint8_t game);
 int32_t MatchRoundTripMs(const NetSession& session);
 int32_t MatchJitterMs(const NetSession& session);
 
+// How many seats of the lobby a machine holds.
+int32_t TakenSeats(const LobbyState& lobby);
+
 // "Player N left" for the lowest seat of a machine in the lobby.
 std::string MachineLeftText(const NetSession& session, int8_t machine);

@@ -166,41 +166,40 @@ int main(int argc, char** argv) {
         }
     };
 
+    // Takes every datagram waiting on a socket into `buffer`, one at a time.
+    auto drain = [&](int fd, const auto& take) {
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t fromSize = sizeof from;
+            const ssize_t size = recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT,
+                                          reinterpret_cast<sockaddr*>(&from), &fromSize);
+            if (size < 0)
+                return;
+            take(from, static_cast<size_t>(size));
+        }
+    };
+
     for (int64_t now = NowMs(); now < stop; now = NowMs()) {
         int64_t wait = stop - now;
         if (!held.empty())
             wait = std::min(wait, held.begin()->first - now);
         pollfd polls[2] = {{outer, POLLIN, 0}, {inner, POLLIN, 0}};
         poll(polls, 2, static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wait, 100))));
-        now = NowMs();
         // Everything waiting on both sockets, so that no buffer fills while datagrams are held.
-        for (;;) {
-            sockaddr_in from{};
-            socklen_t fromSize = sizeof from;
-            const ssize_t size = recvfrom(outer, buffer, sizeof buffer, MSG_DONTWAIT,
-                                          reinterpret_cast<sockaddr*>(&from), &fromSize);
-            if (size < 0)
-                break;
+        drain(outer, [&](const sockaddr_in& from, size_t size) {
             if (from.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
-                continue;
+                return;
             if (!haveClient) {
                 client = from;
                 haveClient = true;
             }
             if (from.sin_port == client.sin_port)
-                hold(false, buffer, static_cast<size_t>(size));
-        }
-        for (;;) {
-            sockaddr_in from{};
-            socklen_t fromSize = sizeof from;
-            const ssize_t size = recvfrom(inner, buffer, sizeof buffer, MSG_DONTWAIT,
-                                          reinterpret_cast<sockaddr*>(&from), &fromSize);
-            if (size < 0)
-                break;
-            if (haveClient && from.sin_port == target.sin_port) {
-                hold(true, buffer, static_cast<size_t>(size));
-            }
-        }
+                hold(false, buffer, size);
+        });
+        drain(inner, [&](const sockaddr_in& from, size_t size) {
+            if (haveClient && from.sin_port == target.sin_port)
+                hold(true, buffer, size);
+        });
         now = NowMs();
         while (!held.empty() && held.begin()->first <= now) {
             const Held& datagram = held.begin()->second;

@@ -26,14 +26,6 @@ std::string VersionText() {
     return claimed != nullptr ? claimed : gameVersionText;
 }
 
-int32_t TakenSeats(const LobbyState& lobby) {
-    int32_t taken = 0;
-    for (int8_t machine : lobby.seatMachine) {
-        taken += machine != noMachine ? 1 : 0;
-    }
-    return taken;
-}
-
 bool RoundTripsMeasured(const NetSession& session) {
     for (const NetPeer& peer : session.peers) {
         if (peer.peer != nullptr && peer.accepted && peer.roundTripMs < 0) {
