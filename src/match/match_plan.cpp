@@ -59,13 +59,16 @@ void ShowResults(WinBy winBy) {
 
 }  // namespace
 
-void CreateMatchFields(int32_t numPlayers) {
+void StartMatchFields(int32_t numPlayers, uint32_t seed) {
     for (int32_t k = 1; k <= numPlayers; ++k) {
         GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
     }
     for (auto& field : GameAssets::players) {
         field->ResetForMatch();
     }
+    // The blocks come from draws of their own, so that nothing else that draws (the music player
+    // in its thread, a computer player thinking) changes them, and the match can be played again.
+    SeedBlockDraws(seed);
 }
 
 MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy) {
@@ -82,10 +85,7 @@ MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCou
 }
 
 bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
-    CreateMatchFields(plan.numPlayers);
-    // The blocks come from draws of their own, so that nothing else that draws (the music player
-    // in its thread, a computer player thinking) changes them, and the match can be played again.
-    SeedBlockDraws(plan.seed);
+    StartMatchFields(plan.numPlayers, plan.seed);
     ComputerSeats computers = MakeComputerSeats(plan.computers, plan.seed);
     GameHooks gameHooks = hooks.game;
     gameHooks.steer = [&computers, &hooks](FrameCommand& command) {

@@ -42,13 +42,13 @@ struct MatchHooks {
 // run and from one another.
 MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy);
 
-// The fields of a match in GameAssets::players, player k in quadrant k with control set k, each
-// reset for the match. PlayMatch and the headless replay make them so.
-void CreateMatchFields(int32_t numPlayers);
+// The start of a match on every path (the window, a replay, the network): its fields in
+// GameAssets::players, player k in quadrant k with control set k, each reset for the match, and the
+// block draws seeded with the match's seed.
+void StartMatchFields(int32_t numPlayers, uint32_t seed);
 
-// Plays a planned match: creates the fields in GameAssets::players, seeds the block draws with
-// the plan's seed, lets the plan's computers fill their seats' controls every frame (after the
-// hooks' own steer), plays the games in their themes until one ends without a winner, shows the
-// results after a completed match of several games, then stops the music and empties players. True
-// when a game ended without a winner.
+// Plays a planned match: starts its fields with StartMatchFields, lets the plan's computers fill
+// their seats' controls every frame (after the hooks' own steer), plays the games in their themes
+// until one ends without a winner, shows the results after a completed match of several games, then
+// stops the music and empties players. True when a game ended without a winner.
 bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks = {});

@@ -8,7 +8,6 @@
 #include <limits>
 #include <thread>
 
-#include "blocks/block_draws.h"
 #include "match/match_recorder.h"
 #include "match/replay_store.h"
 #include "match/setup_menu.h"
@@ -213,8 +212,7 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
             given.observe(command, fields);
         }
     };
-    CreateMatchFields(plan.numPlayers);
-    SeedBlockDraws(plan.seed);
+    StartMatchFields(plan.numPlayers, plan.seed);
     NetMatchResult result;
     for (int32_t game = 0; game < plan.gameCount; ++game) {
         if (game > 0 && !AwaitNextGame(session, hooks, static_cast<uint8_t>(game), result)) {

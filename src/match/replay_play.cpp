@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "blocks/block_draws.h"
 #include "match/match_plan.h"
 #include "match/match_recorder.h"
 #include "play/player_field.h"
@@ -66,8 +65,7 @@ std::string DivergenceMessage(int32_t game, int64_t frame) {
 ReplayVerdict ReplayRules(
     const Replay& replay,
     const std::function<void(int32_t game, const PlayerFields& fields)>& gameReplayed) {
-    CreateMatchFields(replay.players);
-    SeedBlockDraws(replay.seed);
+    StartMatchFields(replay.players, replay.seed);
     ReplayVerdict verdict;
     const PlayerFields& fields = GameAssets::players;
     for (size_t g = 0; g < replay.games.size() && verdict.matched; ++g) {

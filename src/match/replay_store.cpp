@@ -2,7 +2,6 @@
 #include "match/replay_store.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/ground/player_files.h"
+
 namespace {
 
 // The last name tried for one start time; one digit keeps the names sorted by time.
@@ -20,35 +21,6 @@ constexpr int32_t maxNameNumber = 9;
 
 std::string Reason(const std::string& what) {
     return what + ": " + std::strerror(errno);
-}
-
-// Creates the folder and any missing parent, private to the player as the data folders are.
-bool MakeFolders(const std::string& folder, std::string& error) {
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = Reason(part);
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return true;
-        }
-    }
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
 }
 
 bool EndsWith(const std::string& name, const char* ending) {
@@ -59,16 +31,10 @@ bool EndsWith(const std::string& name, const char* ending) {
 }  // namespace
 
 std::string ReplayFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (dataHome != nullptr && dataHome[0] == '/') {
-        base = dataHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] == '\0') {
-            return "";
-        }
-        base = std::string(home) + "/.local/share";
+    const std::string base =
+        XdgBaseFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share");
+    if (base.empty()) {
+        return "";
     }
     return base + "/vorlith/replays";
 }
@@ -87,22 +53,14 @@ bool WriteReplayInto(const std::string& folder, const std::string& stem, const R
         return false;
     }
     std::string temporary = folder + "/." + stem + ".XXXXXX";
-    const int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0) {
-        error = Reason(folder);
+    const std::vector<uint8_t> bytes = EncodeReplay(replay);
+    const int failed = WriteTemporaryFile(temporary, bytes.data(), bytes.size());
+    if (failed != 0) {
+        error = (temporary.empty() ? folder : temporary) + ": " + std::strerror(failed);
         return false;
     }
-    const std::vector<uint8_t> bytes = EncodeReplay(replay);
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!written) {
-        error = Reason(temporary);
-    }
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = Reason(temporary);
-    }
     // A hard link, unlike a rename, fails on a name that exists: another match's replay stays.
-    for (int32_t number = 1; written && number <= maxNameNumber; ++number) {
+    for (int32_t number = 1; number <= maxNameNumber; ++number) {
         const std::string path = folder + "/" + stem +
                                  (number == 1 ? "" : "_" + std::to_string(number)) +
                                  replayExtension;
@@ -112,9 +70,10 @@ bool WriteReplayInto(const std::string& folder, const std::string& stem, const R
             return true;
         }
         if (errno != EEXIST) {
-            written = false;
             error = Reason(path);
-        } else if (number == maxNameNumber) {
+            break;
+        }
+        if (number == maxNameNumber) {
             error = path + ": every name for this start time is taken";
         }
     }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "blocks/block_draws.h"
 #include "match/match_plan.h"
 #include "match/match_recorder.h"
 #include "play/player_field.h"
@@ -20,8 +19,7 @@ inline Replay RecordRulesMatch(
     const std::function<FrameCommand(int32_t game, int64_t frame)>& nextCommand) {
     Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
     const MatchHooks hooks = RecordingHooks(plan, replay);
-    CreateMatchFields(plan.numPlayers);
-    SeedBlockDraws(plan.seed);
+    StartMatchFields(plan.numPlayers, plan.seed);
     for (int32_t game = 0; game < plan.gameCount; ++game) {
         for (auto& field : GameAssets::players) {
             field->ResetForGame();

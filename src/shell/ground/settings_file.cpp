@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/ground/player_files.h"
+
 namespace {
 
 const char settingsFolder[] = "vorlith";
@@ -20,29 +22,11 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
-// Creates every missing folder of path (the folders a person's configuration lives in are private).
-bool MakeFolders(const std::string& path, std::string& problem) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            problem = folder + ": " + Reason(errno);
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return true;
-        }
-    }
-}
-
 }  // namespace
 
 std::string SettingsPathFrom(const char* xdgConfigHome, const char* home) {
-    std::string folder;
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        folder = xdgConfigHome;
-    } else if (home != nullptr && home[0] != '\0') {
-        folder = std::string(home) + "/.config";
-    } else {
+    const std::string folder = XdgBaseFolder(xdgConfigHome, home, ".config");
+    if (folder.empty()) {
         return "";
     }
     return folder + "/" + settingsFolder + "/" + settingsFileName;
@@ -109,34 +93,16 @@ bool WriteSettingsFile(const std::string& path, const Settings& settings, std::s
         return false;
     }
     std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        warning = path + ": cannot be saved (" + Reason(errno) + ")";
+    const std::string text = SettingsText(settings);
+    const int failed = WriteTemporaryFile(temporary, text.data(), text.size());
+    if (failed != 0) {
+        warning = path + ": cannot be saved (" + Reason(failed) + ")";
         return false;
     }
-    const std::string text = SettingsText(settings);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t put = write(descriptor, text.data() + written, text.size() - written);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            problem = Reason(put < 0 ? errno : ENOSPC);
-            break;
-        }
-        written += static_cast<size_t>(put);
-    }
-    if (close(descriptor) != 0 && problem.empty()) {
-        problem = Reason(errno);
-    }
     // Renamed over the old file only when whole: a failed save leaves the file as it was.
-    if (problem.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        problem = Reason(errno);
-    }
-    if (!problem.empty()) {
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        warning = path + ": cannot be saved (" + Reason(errno) + ")";
         std::remove(temporary.c_str());
-        warning = path + ": cannot be saved (" + problem + ")";
         return false;
     }
     return true;
