@@ -10,17 +10,10 @@ LOGO="$ENTRIES/logo.png"
 QUADRANT1=400x300+0+0
 QUADRANT2=400x300+400+0
 
-# A run directory with the game, its music and an archive whose one block is the weak brick.
-RUN="$WORK/run"
-mkdir -p "$RUN"
-for f in india.s3m chick.it war.it victory.it menu.s3m mirn.ogg; do
-    [ -e "$VORLITH_RUN_DIR/$f" ] && ln -s "$VORLITH_RUN_DIR/$f" "$RUN/$f"
-done
-ln -s "$VORLITH_RUN_DIR/vorlith" "$RUN/vorlith"
+# A run directory whose archive's one block is the weak brick.
 printf '4 2 10 1 30\n1 1 1 1\n1 1 1 1\nbrick.png\n' >"$ENTRIES/blocks.txt"
 "$CONVERT" -size 64x32 xc:'#3060c0' PNG24:"$ENTRIES/brick.png"
-timeout 30 "$VORLITH_RUN_DIR/cfltool" pack "$RUN/data.cfl" "$ENTRIES"/* >/dev/null ||
-    fail "cfltool pack"
+pack_run
 
 mkdir -p "$XDG_CONFIG_HOME/vorlith"
 printf 'version = 1\nplayer1 = person\nplayer2 = computer hard\nplayer3 = person\nplayer4 = person\n' \

@@ -18,15 +18,14 @@ CONVERT=/usr/bin/convert
 # One thread per ImageMagick call: the machine's cores belong to the game under test.
 export MAGICK_THREAD_LIMIT=1
 WORK=$(mktemp -d)
-# The game reads and writes its settings here, never those of whoever runs the tests.
-export XDG_CONFIG_HOME="$WORK/config"
+# The game's settings and the replays of the games played here start empty in the test's own
+# folder at every run.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 XVFB_PID=""
 GAME_PID=""
 WIN=""
 rm -rf "$ARTIFACTS"
 mkdir -p "$ARTIFACTS"
-# The games played here keep their replays in the test's own folder, never in the player's.
-export XDG_DATA_HOME="$WORK/data"
 
 e2e_cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
@@ -186,6 +185,10 @@ long_press() {
     timeout 10 xdotool keydown "$1" sleep 0.3 keyup "$1" || fail "xdotool $1"
 }
 
+# key_down KEY...: presses the keys and leaves them down; key_up KEY...: lets them go.
+key_down() { timeout 10 xdotool keydown "$@" || fail "xdotool keydown $*"; }
+key_up() { timeout 10 xdotool keyup "$@" || fail "xdotool keyup $*"; }
+
 # hold KEY SECONDS [KEY2]: keeps one or two keys down together.
 hold() {
     local key=$1 seconds=$2 other=${3:-}
@@ -297,24 +300,44 @@ gather_entries() {
 # The font's line height: the font picture's height less its marker row.
 font_height() { echo $(($(identify -format '%h' "$ENTRIES/font.png") - 1)); }
 
-# A run directory $RUN with the game, its music and an archive of its own pictures and font whose
-# block file holds one block 70 rows tall, so that every game ends within seconds: a block that
-# lands where it entered leaves no room for the next one. With ROWS, the block is that tall (40
-# rows: the third block in a column ends the game). Needs gather_entries first.
-make_tall_block_run() {
-    local rows=${1:-70}
+# pack_run: a run directory $RUN with the game, its music and an archive packed from the files in
+# $ENTRIES, whose blocks.txt the test has written. Needs gather_entries first.
+pack_run() {
     RUN="$WORK/run"
     mkdir -p "$RUN"
     for f in india.s3m chick.it war.it victory.it menu.s3m mirn.ogg; do
         [ -e "$VORLITH_RUN_DIR/$f" ] && ln -s "$VORLITH_RUN_DIR/$f" "$RUN/$f"
     done
     ln -s "$VORLITH_RUN_DIR/vorlith" "$RUN/vorlith"
-    {
-        echo "1 $rows 1 1000 1000"
-        for _ in $(seq "$rows"); do echo 1; done
-        echo "tall.png"
-    } >"$ENTRIES/blocks.txt"
-    "$CONVERT" -size "16x$((16 * rows))" xc:'#c04020' PNG24:"$ENTRIES/tall.png"
     timeout 30 "$VORLITH_RUN_DIR/cfltool" pack "$RUN/data.cfl" "$ENTRIES"/* >/dev/null ||
         fail "cfltool pack"
+}
+
+# add_tall_block ROWS WEIGHT PICTURE COLOUR: a block one tile wide and ROWS tall of that weight,
+# added to $ENTRIES/blocks.txt, and its picture in that colour.
+add_tall_block() {
+    local rows=$1 weight=$2 picture=$3 colour=$4
+    {
+        echo "1 $rows $weight 1000 1000"
+        for _ in $(seq "$rows"); do echo 1; done
+        echo "$picture"
+    } >>"$ENTRIES/blocks.txt"
+    "$CONVERT" -size "16x$((16 * rows))" xc:"$colour" PNG24:"$ENTRIES/$picture"
+}
+
+# A run directory $RUN whose block file holds one block 70 rows tall, so that every game ends
+# within seconds: a block that lands where it entered leaves no room for the next one. With ROWS,
+# the block is that tall (40 rows: the third block in a column ends the game). Needs
+# gather_entries first.
+make_tall_block_run() {
+    : >"$ENTRIES/blocks.txt"
+    add_tall_block "${1:-70}" 1 tall.png '#c04020'
+    pack_run
+}
+
+# replay_headless FILE: vorlith-sim plays the replay on $RUN's archive, its report in
+# $WORK/sim.out; the test fails unless every fingerprint in it matched.
+replay_headless() {
+    "$VORLITH_RUN_DIR/vorlith-sim" --replay "$1" --data "$RUN/data.cfl" >"$WORK/sim.out" 2>&1 ||
+        fail "vorlith-sim --replay: status $?: $(cat "$WORK/sim.out")"
 }

@@ -11,9 +11,6 @@ LOSER="$ENTRIES/loser.png"
 # The name plate in a quadrant's top-left corner, where the results screen prints the totals.
 PLATE=230x40+0+0
 
-key_down() { timeout 10 xdotool keydown "$1" || fail "xdotool keydown $1"; }
-key_up() { timeout 10 xdotool keyup "$1" || fail "xdotool keyup $1"; }
-
 # hold_to_leave KEY NAME REFERENCE: presses KEY and keeps it down until the top-left name plate
 # no longer shows the reference screen; the last screenshot is kept as NAME.
 hold_to_leave() {

@@ -23,10 +23,10 @@ MENU=$(at 01_main_menu)
 press 02_setup Return Down Down Right Down Right Down
 # Player 1 moves its first block aside, so only player 2's next block collides: player 2 wins.
 # Left is already down when the match starts (on "Start game" it does nothing).
-timeout 10 xdotool keydown Left || fail "xdotool Left"
+key_down Left
 long_press Return
 sleep 1.2
-timeout 10 xdotool keyup Left || fail "xdotool Left"
+key_up Left
 wait_for_picture 03_end_game1 20 400 0 "$WINNER" || fail "game 1: no winner picture for player 2"
 shows_picture "$LAST_SHOT" 0 0 "$LOSER" || fail "game 1: no loser picture for player 1"
 same_region "$LAST_SHOT" "$LOWER" "$ENTRIES/logo.png" || fail "game 1: lower half not the backdrop"

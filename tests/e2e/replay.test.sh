@@ -7,26 +7,15 @@
 
 start_display
 gather_entries
-make_tall_block_run
 # Two kinds of tall block, told apart by colour and weight, so that the draws that pick them show
 # on the screen and in the fingerprints.
-{
-    echo "1 70 1 1000 1000"
-    for _ in $(seq 70); do echo 1; done
-    echo "tall.png"
-    echo "1 70 2 1000 1000"
-    for _ in $(seq 70); do echo 1; done
-    echo "tall2.png"
-} >"$ENTRIES/blocks.txt"
-"$CONVERT" -size 16x1120 xc:'#2040c0' PNG24:"$ENTRIES/tall2.png"
-timeout 30 "$VORLITH_RUN_DIR/cfltool" pack --force "$RUN/data.cfl" "$ENTRIES"/* >/dev/null ||
-    fail "cfltool pack"
+: >"$ENTRIES/blocks.txt"
+add_tall_block 70 1 tall.png '#c04020'
+add_tall_block 70 2 tall2.png '#2040c0'
+pack_run
 WINNER="$ENTRIES/winner.png"
 LOSER="$ENTRIES/loser.png"
 REPLAYS="$XDG_DATA_HOME/vorlith/replays"
-
-key_down() { timeout 10 xdotool keydown "$@" || fail "xdotool keydown $*"; }
-key_up() { timeout 10 xdotool keyup "$@" || fail "xdotool keyup $*"; }
 
 start_game "$RUN" -skiplogo -players 4
 wait_for_main_menu 00_main_menu
@@ -70,8 +59,7 @@ esac
 cp "$KEPT" "$ARTIFACTS/"
 note "replay kept: $(basename "$KEPT"), $(stat -c %s "$KEPT") bytes"
 
-"$VORLITH_RUN_DIR/vorlith-sim" --replay "$KEPT" --data "$RUN/data.cfl" >"$WORK/sim.out" 2>&1 ||
-    fail "vorlith-sim --replay: status $?: $(cat "$WORK/sim.out")"
+replay_headless "$KEPT"
 grep -q '^game 1: winner player 1, ' "$WORK/sim.out" || fail "sim: $(cat "$WORK/sim.out")"
 grep -q '^game 2: winner player 2, ' "$WORK/sim.out" || fail "sim: $(cat "$WORK/sim.out")"
 note "vorlith-sim --replay: every fingerprint matched"

@@ -21,8 +21,7 @@ wait_game 5
 [ "$GAME_STATUS" = 0 ] || fail "closing the end screen gave status $GAME_STATUS"
 KEPT=$(ls "$REPLAYS"/*.vorlith-replay 2>/dev/null)
 [ -n "$KEPT" ] || fail "the match closed on its end screen was not kept"
-"$VORLITH_RUN_DIR/vorlith-sim" --replay "$KEPT" --data "$RUN/data.cfl" >"$WORK/sim.out" 2>&1 ||
-    fail "vorlith-sim --replay: status $?: $(cat "$WORK/sim.out")"
+replay_headless "$KEPT"
 note "a match closed on its end screen was kept: $(cat "$WORK/sim.out")"
 
 # No replay folder can be made: its parent is a file.

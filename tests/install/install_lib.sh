@@ -39,9 +39,7 @@ fail() {
 run_launcher() {
     local launcher=$1 dir=$2
     shift 2
-    # A settings file of whoever runs the tests would be read: the game gets a folder of its own.
-    (cd "$dir" && XDG_CONFIG_HOME="$dir/config" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        exec "$launcher" "$@") \
+    (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$launcher" "$@") \
         >"$dir/launcher.out" 2>&1 &
     local pid=$!
     launcher_was_running=no
