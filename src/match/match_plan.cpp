@@ -25,9 +25,9 @@ void StopMusic() {
     }
 }
 
-// Draws every field's totals over its quadrant, presents them and waits for a fresh key. Closing
-// the window here ends the program normally.
-void ShowResults(WinBy winBy) {
+}  // namespace
+
+void PresentResults(WinBy winBy) {
     SDL_Surface* screen = GameAssets::screen;
     const int32_t lineHeight = sge_BF_GetHeight(GameAssets::font);
     for (size_t i = 0; i < GameAssets::players.size(); ++i) {
@@ -54,6 +54,13 @@ void ShowResults(WinBy winBy) {
     if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }
+}
+
+namespace {
+
+// Closing the window on the results ends the program normally.
+void ShowResults(WinBy winBy) {
+    PresentResults(winBy);
     WaitForAnyKey();
 }
 

@@ -47,6 +47,10 @@ MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCou
 // block draws seeded with the match's seed.
 void StartMatchFields(int32_t numPlayers, uint32_t seed);
 
+// The results screen after a match of several games: every field's totals over its quadrant, the
+// prompt, the victory music. The caller waits for the key.
+void PresentResults(WinBy winBy);
+
 // Plays a planned match: starts its fields with StartMatchFields, lets the plan's computers fill
 // their seats' controls every frame (after the hooks' own steer), plays the games in their themes
 // until one ends without a winner, shows the results after a completed match of several games, then

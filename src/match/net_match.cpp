@@ -157,9 +157,17 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
         if (Service(session, hooks, result) && !(sent && MatchDone(session, game))) {
             return false;
         }
-        if (!sent && (!hooks.readyForNext || hooks.readyForNext())) {
-            SendReadyForNextGame(session, game);
-            sent = true;
+        if (!sent) {
+            const NetReadiness readiness =
+                hooks.readyForNext ? hooks.readyForNext() : NetReadiness::ready;
+            if (readiness == NetReadiness::leaving) {
+                result.end = NetMatchEnd::leftByUs;
+                return false;
+            }
+            if (readiness == NetReadiness::ready) {
+                SendReadyForNextGame(session, game);
+                sent = true;
+            }
         }
         if (sent && AllReadyFor(session, game)) {
             result.end = NetMatchEnd::completed;

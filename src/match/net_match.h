@@ -18,6 +18,8 @@
 // block draws') and picks the themes of a "random" match.
 MatchPlan NetMatchPlan(const MatchStart& start);
 
+enum class NetReadiness { waiting, ready, leaving };
+
 struct NetMatchHooks {
     // The clock the ticks keep to, in ms.
     std::function<uint32_t()> nowMs;
@@ -42,9 +44,10 @@ struct NetMatchHooks {
     // A game ended with a winner (its index; -1 at the tick limit): the scores are added to the
     // totals; shows the end screen.
     std::function<void(int32_t game, int32_t winner)> gameEnds;
-    // Polled while waiting for the next game (and after the last) once the end screen is up: true
-    // once this machine's player pressed a key (headless: left empty, at once).
-    std::function<bool()> readyForNext;
+    // Polled while waiting for the next game (and after the last) once the end screen is up:
+    // ready once this machine's player pressed a key (headless: left empty, at once), leaving when
+    // the player closed the window.
+    std::function<NetReadiness()> readyForNext;
 };
 
 enum class NetMatchEnd : uint8_t {

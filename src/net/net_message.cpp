@@ -138,10 +138,14 @@ void Body(Io& io, Message& m) {
     } else if constexpr (std::is_same_v<Type, LobbyState>) {
         io.Seats(m.seatMachine);
         io.Kinds(m.seatKinds);
+        io.Ranged(m.themeChoice, 0, 3);
+        io.Ranged(m.games, 1, 9);
+        io.Ranged(m.winCondition, 0, 1);
     } else if constexpr (std::is_same_v<Type, MatchStart>) {
         io.U32(m.seed);
         io.Ranged(m.players, 2, maxPlayers);
-        io.Byte(m.themeChoice);
+        // A theme past the last would index past the themes' terrains and music.
+        io.Ranged(m.themeChoice, 0, 3);
         io.Ranged(m.games, 1, 9);
         io.Ranged(m.winCondition, 0, 1);
         io.Seats(m.seatMachine);

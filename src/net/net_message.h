@@ -13,7 +13,8 @@
 #include "play/frame_command.h"
 #include "shell/ground/settings.h"
 
-constexpr uint16_t netProtocolVersion = 1;
+// 2: the lobby carries the host's set-up.
+constexpr uint16_t netProtocolVersion = 2;
 constexpr size_t maxMessageBytes = 64;
 constexpr size_t maxVersionTextBytes = 32;
 // A tick-commands message carries at most this many consecutive ticks of one seat: each tick is
@@ -69,9 +70,14 @@ struct JoinRefuse {
     std::string hostVersionText;
 };
 
+// The host's lobby: who holds which seat, and the set-up the match will be played with, which every
+// machine shows while it waits.
 struct LobbyState {
     SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
     std::array<SeatKind, maxPlayers> seatKinds{};
+    uint8_t themeChoice = 0;
+    uint8_t games = 1;
+    uint8_t winCondition = 0;
 };
 
 struct MatchStart {

@@ -122,6 +122,9 @@ void TakeSeats(LobbyState& lobby, int8_t machine, uint8_t count,
 
 void FreeSeats(LobbyState& lobby, int8_t machine) {
     LobbyState closed;
+    closed.themeChoice = lobby.themeChoice;
+    closed.games = lobby.games;
+    closed.winCondition = lobby.winCondition;
     int32_t next = 0;
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         if (lobby.seatMachine[seat] == noMachine || lobby.seatMachine[seat] == machine)
@@ -654,6 +657,19 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
         SendTicksFrom(session, session.resendFrom);
         session.resendFrom += maxTicksPerMessage;
     }
+    enet_host_flush(session.host);
+}
+
+void SetLobbySetup(NetSession& session, uint8_t themeChoice, uint8_t games, uint8_t winCondition) {
+    LobbyState& lobby = session.lobby;
+    if (!session.hosting || session.matchBegun ||
+        (lobby.themeChoice == themeChoice && lobby.games == games &&
+         lobby.winCondition == winCondition))
+        return;
+    lobby.themeChoice = themeChoice;
+    lobby.games = games;
+    lobby.winCondition = winCondition;
+    SendLobby(session);
     enet_host_flush(session.host);
 }
 

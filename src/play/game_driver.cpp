@@ -41,36 +41,30 @@ int32_t PlayFrames(const GameHooks& hooks) {
     return winner;
 }
 
-// Winner and loser pictures over the quadrants, the prompt, the victory music; waits for a fresh
-// key.
-void ShowEndScreen(int32_t winner) {
-    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
-        PlayerField& field = *GameAssets::players[j];
-        field.totalScore += field.score;
-        const int32_t x = j % 2 == 0 ? 0 : 400;
-        const int32_t y = j < 2 ? 0 : 300;
-        SetClip(x, y, 400, 300);
-        SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-        SDL_Surface* picture =
-            static_cast<int32_t>(j) == winner ? GameAssets::winnerImage : GameAssets::loserImage;
-        SDL_UpperBlit(picture, nullptr, GameAssets::screen, &to);
+// The outline that marks a quadrant as this machine's own in a network match: inside its edges, so
+// that the neighbouring quadrant's picture stays as it is.
+void MarkQuadrant(int32_t quadrant) {
+    constexpr int32_t width = 3;
+    const QuadrantOrigin origin = QuadrantOriginOf(quadrant);
+    const Uint32 colour = SDL_MapRGB(GameAssets::screen->format, 255, 216, 0);
+    const SDL_Rect sides[4] = {
+        {static_cast<Sint16>(origin.x), static_cast<Sint16>(origin.y), 400, width},
+        {static_cast<Sint16>(origin.x), static_cast<Sint16>(origin.y + 300 - width), 400, width},
+        {static_cast<Sint16>(origin.x), static_cast<Sint16>(origin.y), width, 300},
+        {static_cast<Sint16>(origin.x + 400 - width), static_cast<Sint16>(origin.y), width, 300}};
+    for (SDL_Rect side : sides) {
+        SDL_FillRect(GameAssets::screen, &side, colour);
     }
-    SetClip(0, 0, 800, 600);
-    char prompt[] = "Press any key to continue...";
-    if (GameAssets::font != nullptr) {
-        const SDL_Rect size = sge_BF_TextSize(GameAssets::font, prompt);
-        sge_BF_textout(GameAssets::screen, GameAssets::font, prompt,
-                       static_cast<Sint16>(400 - size.w / 2),
-                       static_cast<Sint16>(300 - size.h / 2));
-    }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
-    if (GameAssets::audioEnabled) {
-        Mix_PlayMusic(GameAssets::victoryMusic, -1);
-    }
-    WaitForAnyKey();
 }
 
 }  // namespace
+
+void StopGameSounds() {
+    if (GameAssets::audioEnabled) {
+        Mix_FadeOutChannel(-1, 0);
+        Mix_FadeOutMusic(0);
+    }
+}
 
 void StartGame(ThemeIndex theme) {
     for (auto& field : GameAssets::players) {
@@ -96,22 +90,54 @@ FrameCommand ReadFrameCommand() {
     return command;
 }
 
-void ShowFrame() {
+void ShowFrame(uint8_t markedSeats) {
     PresentFields(GameAssets::players);
+    SetClip(0, 0, 800, 600);
+    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+        if ((markedSeats >> j) & 1) {
+            MarkQuadrant(GameAssets::players[j]->quadrant);
+        }
+    }
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
     SetClip(0, 0, 800, 600);
     GameAssets::framePrev = GameAssets::frameNow;
 }
 
-bool EndGame(int32_t winner) {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutChannel(-1, 0);
-        Mix_FadeOutMusic(0);
+void PresentEndScreen(int32_t winner) {
+    StopGameSounds();
+    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+        const int32_t x = j % 2 == 0 ? 0 : 400;
+        const int32_t y = j < 2 ? 0 : 300;
+        SetClip(x, y, 400, 300);
+        SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_Surface* picture =
+            static_cast<int32_t>(j) == winner ? GameAssets::winnerImage : GameAssets::loserImage;
+        SDL_UpperBlit(picture, nullptr, GameAssets::screen, &to);
     }
+    SetClip(0, 0, 800, 600);
+    char prompt[] = "Press any key to continue...";
+    if (GameAssets::font != nullptr) {
+        const SDL_Rect size = sge_BF_TextSize(GameAssets::font, prompt);
+        sge_BF_textout(GameAssets::screen, GameAssets::font, prompt,
+                       static_cast<Sint16>(400 - size.w / 2),
+                       static_cast<Sint16>(300 - size.h / 2));
+    }
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    if (GameAssets::audioEnabled) {
+        Mix_PlayMusic(GameAssets::victoryMusic, -1);
+    }
+}
+
+bool EndGame(int32_t winner) {
     if (winner == -1) {
+        StopGameSounds();
         return true;
     }
-    ShowEndScreen(winner);
+    for (auto& field : GameAssets::players) {
+        field->totalScore += field->score;
+    }
+    PresentEndScreen(winner);
+    WaitForAnyKey();
     return false;
 }
 

@@ -32,9 +32,17 @@ void StartGame(ThemeIndex theme);
 // aborted on Escape or a request to close the window.
 FrameCommand ReadFrameCommand();
 
-// Shows the frame whose rules just ran: every field's presentation, then the whole screen at once;
-// the frame clock moves on to this frame.
-void ShowFrame();
+// Shows the frame whose rules just ran: every field's presentation, an outline on the quadrant of
+// each field whose bit is set in markedSeats (bit k for players[k]: a network match's own seats),
+// then the whole screen at once; the frame clock moves on to this frame.
+void ShowFrame(uint8_t markedSeats = 0);
+
+// Stops the game's sounds and music.
+void StopGameSounds();
+
+// Stops the game's sounds, draws the winner and loser pictures over the quadrants and the prompt,
+// and starts the victory music. The caller waits for the key.
+void PresentEndScreen(int32_t winner);
 
 // Stops the game's sounds; after a win (winner is a field's index) adds every field's score to its
 // total and shows the end screen until a fresh key. True when the game had no winner (-1).

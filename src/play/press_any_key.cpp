@@ -50,33 +50,46 @@ bool PressAnyKeyLeaves(PressAnyKeyState& state, PressAnyKeyInput input, int32_t 
     return true;
 }
 
-void WaitForAnyKey() {
+AnyKeyWait StartAnyKeyWait() {
     SDL_PumpEvents();
     int32_t keyCount = 0;
     const Uint8* keyState = SDL_GetKeyState(&keyCount);
-    PressAnyKeyState state = StartPressAnyKey(keyState, keyCount, ReadGamepads());
-    const uint32_t shownAt = timeGetTime();
+    return AnyKeyWait{StartPressAnyKey(keyState, keyCount, ReadGamepads()), timeGetTime()};
+}
+
+AnyKeyAnswer PollAnyKey(AnyKeyWait& wait) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            return AnyKeyAnswer::closed;
+        }
+        PressAnyKeyInput input = PressAnyKeyInput::Other;
+        int32_t key = 0;
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            input = event.type == SDL_KEYDOWN ? PressAnyKeyInput::Press : PressAnyKeyInput::Release;
+            key = event.key.keysym.sym;
+        } else if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
+            input = event.type == SDL_JOYBUTTONDOWN ? PressAnyKeyInput::Press
+                                                    : PressAnyKeyInput::Release;
+            key = GamepadButtonKey(event.jbutton.which, event.jbutton.button);
+        }
+        const auto elapsedMs = static_cast<int32_t>(timeGetTime() - wait.shownAtMs);
+        if (PressAnyKeyLeaves(wait.state, input, key, elapsedMs)) {
+            return AnyKeyAnswer::pressed;
+        }
+    }
+    return AnyKeyAnswer::waiting;
+}
+
+void WaitForAnyKey() {
+    AnyKeyWait wait = StartAnyKeyWait();
     for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                std::exit(0);
-            }
-            PressAnyKeyInput input = PressAnyKeyInput::Other;
-            int32_t key = 0;
-            if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-                input =
-                    event.type == SDL_KEYDOWN ? PressAnyKeyInput::Press : PressAnyKeyInput::Release;
-                key = event.key.keysym.sym;
-            } else if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
-                input = event.type == SDL_JOYBUTTONDOWN ? PressAnyKeyInput::Press
-                                                        : PressAnyKeyInput::Release;
-                key = GamepadButtonKey(event.jbutton.which, event.jbutton.button);
-            }
-            const auto elapsedMs = static_cast<int32_t>(timeGetTime() - shownAt);
-            if (PressAnyKeyLeaves(state, input, key, elapsedMs)) {
-                return;
-            }
+        const AnyKeyAnswer answer = PollAnyKey(wait);
+        if (answer == AnyKeyAnswer::closed) {
+            std::exit(0);
+        }
+        if (answer == AnyKeyAnswer::pressed) {
+            return;
         }
     }
 }

@@ -45,6 +45,21 @@ PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount,
 bool PressAnyKeyLeaves(PressAnyKeyState& state, PressAnyKeyInput input, int32_t key,
                        int32_t elapsedMs);
 
+// A "Press any key" screen that another loop keeps (a network match services its session while it
+// waits): what was held when it appeared, and when.
+struct AnyKeyWait {
+    PressAnyKeyState state;
+    uint32_t shownAtMs = 0;
+};
+
+enum class AnyKeyAnswer { waiting, pressed, closed };
+
+// Starts waiting on the screen just presented.
+AnyKeyWait StartAnyKeyWait();
+// Takes the pending events: pressed on a fresh key or gamepad button, closed on a request to close
+// the window; never waits.
+AnyKeyAnswer PollAnyKey(AnyKeyWait& wait);
+
 // Waits for a fresh key or gamepad button on the screen just presented; closing the window ends the
 // process with status 0. Reads the clock but leaves the frame clock alone.
 void WaitForAnyKey();

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <climits>
 
+#include "net/net_session.h"
+
 bool ReadDecimalInt(const char* text, int* value) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (std::isspace(*p)) {
@@ -45,6 +47,27 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             result.showIntro = false;
         } else if (args[i] == "-window") {
             result.window = true;
+        } else if (args[i] == "-host") {
+            result.hostPort = defaultNetPort;
+            // The port is optional: a next word that is no number is another switch.
+            if (i + 1 < args.size() && !args[i + 1].empty() &&
+                std::isdigit(static_cast<unsigned char>(args[i + 1][0]))) {
+                int port = 0;
+                ++i;
+                if (!ReadDecimalInt(args[i].c_str(), &port) || port < 1 || port > 65535) {
+                    result.valid = false;
+                    return result;
+                }
+                result.hostPort = static_cast<uint16_t>(port);
+            }
+        } else if (args[i] == "-join") {
+            std::string host;
+            uint16_t port = 0;
+            if (i + 1 >= args.size() || !ParseHostAndPort(args[i + 1], host, port)) {
+                result.valid = false;
+                return result;
+            }
+            result.joinAddress = args[++i];
         } else if (args[i] == "-replay") {
             if (i + 1 >= args.size()) {
                 result.valid = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "match/match_setup.h"
+#include "match/net_screens.h"
 #include "platform/clock.h"
 #include "screens/credits.h"
 #include "shell/ground/datafile_loaders.h"
@@ -22,8 +23,10 @@ struct MenuItem {
     int32_t textTop;
 };
 
+// The items a network match brought came after the first four, so those stand where they always
+// did.
 const MenuItem menuItems[mainMenuItems] = {
-    {"New game", 175}, {"Settings", 250}, {"Credits", 325}, {"Quit", 400}};
+    {"New game", 175}, {"Settings", 250}, {"Credits", 325}, {"Network game", 400}, {"Quit", 475}};
 
 constexpr Uint8 selectedOvalAlpha = 192;
 constexpr Uint8 otherOvalAlpha = 64;
@@ -104,6 +107,12 @@ void RunMainMenu() {
                     PlayMenuMusic();
                 }
                 break;
+            case MainMenuAction::NetworkGame:
+                RunNetworkMenu();
+                if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
+                    PlayMenuMusic();
+                }
+                break;
             case MainMenuAction::Settings:
                 RunSettings();
                 break;
@@ -118,7 +127,7 @@ void RunMainMenu() {
                 break;
         }
         if (action == MainMenuAction::NewGame || action == MainMenuAction::Settings ||
-            action == MainMenuAction::Credits) {
+            action == MainMenuAction::Credits || action == MainMenuAction::NetworkGame) {
             // The sub-screen ran its own clock: the delay counts from its return, so a Return key
             // still held does not act again at once.
             menu.menuKeyDelay = menuKeyDelayMs;

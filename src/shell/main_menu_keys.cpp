@@ -17,6 +17,8 @@ MainMenuAction UpdateMainMenu(MainMenu& menu, const Uint8* keys, int32_t elapsed
             case 3:
                 return MainMenuAction::Credits;
             case 4:
+                return MainMenuAction::NetworkGame;
+            case 5:
                 return MainMenuAction::Quit;
             default:
                 break;

@@ -17,6 +17,7 @@
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
 #include "blocks/loaded_assets.h"
+#include "match/net_screens.h"
 #include "platform/clock.h"
 #include "screens/intro.h"
 #include "shell/command_line.h"
@@ -167,6 +168,9 @@ int RunGame(int argc, char** argv) {
     StartUp(fullScreen);
     if (GameAssets::showIntro) {
         RunIntro();
+    }
+    if (commandLine.hostPort != 0 || !commandLine.joinAddress.empty()) {
+        RunNetworkMenu(NetworkStart{commandLine.hostPort, commandLine.joinAddress});
     }
     RunMainMenu();
     ShutDown();

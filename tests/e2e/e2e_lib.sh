@@ -149,14 +149,15 @@ press() {
     done
 }
 
-# selected_line SHOT ENTRY: which of a menu's lines is highlighted in SHOT, read against ENTRY, the
-# same menu as it was entered with line 1 highlighted: the highlighted line is the one whose row
-# differs from ENTRY (line 1 when none of the others does). Needs gather_entries first.
+# selected_line SHOT ENTRY [ROW]: which of a menu's lines is highlighted in SHOT, read against
+# ENTRY, the same menu as it was entered with line 1 highlighted: the highlighted line is the one
+# whose row differs from ENTRY (line 1 when none of the others does). ROW is the screen row of the
+# menu's line 1 when text stands above it (0 by default). Needs gather_entries first.
 selected_line() {
-    local shot=$1 entry=$2 h k
+    local shot=$1 entry=$2 row=${3:-0} h k
     h=$(font_height)
     for k in 2 3 4 5 6; do
-        if changed "$shot" "400x$h+0+$((20 + (k - 1) * h))" "$entry"; then
+        if changed "$shot" "400x$h+0+$((20 + (row + k - 1) * h))" "$entry"; then
             echo "$k"
             return
         fi
@@ -164,14 +165,15 @@ selected_line() {
     echo 1
 }
 
-# select_line NAME ENTRY K: moves the highlight of a menu entered as ENTRY (see selected_line) to
-# line K a tap at a time, reading after each tap where it stands, so that a tap a busy machine
-# missed is repeated and one it saw twice is put right. The last screenshot is kept as NAME.
+# select_line NAME ENTRY K [ROW]: moves the highlight of a menu entered as ENTRY (see
+# selected_line) to line K a tap at a time, reading after each tap where it stands, so that a tap a
+# busy machine missed is repeated and one it saw twice is put right. The last screenshot is kept as
+# NAME.
 select_line() {
-    local name=$1 entry=$2 target=$3 now try
+    local name=$1 entry=$2 target=$3 row=${4:-0} now try
     for try in $(seq 15); do
         shot "$name"
-        now=$(selected_line "$LAST_SHOT" "$entry")
+        now=$(selected_line "$LAST_SHOT" "$entry" "$row")
         [ "$now" = "$target" ] && return 0
         if [ "$now" -lt "$target" ]; then tap Down; else tap Up; fi
         sleep 0.3

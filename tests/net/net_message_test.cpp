@@ -16,6 +16,9 @@ std::vector<NetMessage> OneOfEach() {
     lobby.seatMachine = {0, 1, 1, noMachine};
     lobby.seatKinds = {SeatKind::Person, SeatKind::ComputerEasy, SeatKind::Person,
                        SeatKind::Person};
+    lobby.themeChoice = 2;
+    lobby.games = 5;
+    lobby.winCondition = 1;
     MatchStart start;
     start.seed = 0xdeadbeef;
     start.players = 4;
@@ -117,6 +120,10 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
     JoinRequest join;
     join.versionText = "v";
     const std::vector<uint8_t> request = Bytes(join);  // text length at 7
+    MatchStart start;
+    start.inputDelayTicks = 1;
+    const std::vector<uint8_t> begin = Bytes(start);         // seed 7-10, players 11, theme 12
+    const std::vector<uint8_t> lobby = Bytes(LobbyState{});  // seats 7-14, theme 15, games 16
     const std::vector<BadBytes> cases = {
         {"empty", {}, DecodeError::tooShort},
         {"header cut", std::vector<uint8_t>(ping.begin(), ping.begin() + 6), DecodeError::tooShort},
@@ -136,6 +143,9 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
         {"seat kind", With(request, 7 + 2 + 8 + 1, 9), DecodeError::badValue},
         {"machine 4", With(Bytes(Leave{1}), 7, 4), DecodeError::badValue},
         {"refusal reason", With(Bytes(JoinRefuse{}), 7, 0), DecodeError::badValue},
+        {"match theme 4", With(begin, 12, 4), DecodeError::badValue},
+        {"lobby theme 4", With(lobby, 15, 4), DecodeError::badValue},
+        {"lobby games 10", With(lobby, 16, 10), DecodeError::badValue},
     };
     for (const BadBytes& bad : cases) {
         EXPECT_EQ(DecodeMessage(bad.bytes.data(), bad.bytes.size()).error, bad.error) << bad.what;

@@ -71,6 +71,41 @@ TEST(CommandLine, ReplayTakesTheNextArgumentAsItsFile) {
     EXPECT_FALSE(ParseCommandLine({"-players", "3", "-replay"}).valid);
 }
 
+struct NetworkCase {
+    std::vector<std::string> args;
+    bool valid;
+    uint16_t hostPort;
+    std::string joinAddress;
+};
+
+TEST(CommandLine, HostTakesAnOptionalPortAndJoinAHost) {
+    const NetworkCase cases[] = {
+        {{}, true, 0, ""},
+        {{"-host"}, true, 24242, ""},
+        {{"-host", "-skiplogo"}, true, 24242, ""},
+        {{"-host", "3000", "-window"}, true, 3000, ""},
+        {{"-host", "65535"}, true, 65535, ""},
+        {{"-host", "0"}, false, 0, ""},
+        {{"-host", "65536"}, false, 0, ""},
+        {{"-host", "99999999999"}, false, 0, ""},
+        {{"-join", "box.local"}, true, 0, "box.local"},
+        {{"-join", "10.0.0.2:3000", "-skiplogo"}, true, 0, "10.0.0.2:3000"},
+        {{"-join"}, false, 0, ""},
+        {{"-join", ":3000"}, false, 0, ""},
+        {{"-join", "box:0"}, false, 0, ""},
+        {{"-join", "box:port"}, false, 0, ""},
+    };
+    for (const NetworkCase& c : cases) {
+        const CommandLine result = ParseCommandLine(c.args);
+        SCOPED_TRACE(c.args.empty() ? std::string("none") : c.args[0] + " " + c.args.back());
+        EXPECT_EQ(result.valid, c.valid);
+        if (c.valid) {
+            EXPECT_EQ(result.hostPort, c.hostPort);
+            EXPECT_EQ(result.joinAddress, c.joinAddress);
+        }
+    }
+}
+
 TEST(CommandLine, NumbersReadAsAtoiWithinIntRange) {
     const char* texts[] = {"0",   "7", "-12", "  42",       "\t+9",        "12ab",
                            "abc", "",  "-",   "2147483647", "-2147483648", "0002"};

@@ -7,11 +7,20 @@
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
 
-bool ReadFrameInput(GamepadKeyMap padKeys) {
+bool ReadFrameInput(GamepadKeyMap padKeys, std::string* typed) {
     bool closeRequested = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         closeRequested = closeRequested || event.type == SDL_QUIT;
+        if (typed == nullptr || event.type != SDL_KEYDOWN) {
+            continue;
+        }
+        const Uint16 unicode = event.key.keysym.unicode;
+        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            typed->push_back('\b');
+        } else if (unicode >= 0x20 && unicode < 0x7F) {
+            typed->push_back(static_cast<char>(unicode));
+        }
     }
     SDL_PumpEvents();
     GameAssets::keyState =

@@ -1,0 +1,125 @@
+// Key rules and line texts of the network menu, and the lobby's seat lines.
+#include "match/net_menus.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "net/net_session.h"
+#include "shell/ground/menu_key_delay.h"
+
+namespace {
+
+enum Line { playersLine = 1, hostLine, joinLine, backLine };
+
+constexpr size_t maxPortChars = 5;
+
+// What a host's name, an IPv4 or a bracketless IPv6 address and a port are written with.
+bool TakesHostChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
+           c == '_';
+}
+
+void Type(std::string& text, const std::string& typed, bool (*takes)(char), size_t maxChars) {
+    for (char c : typed) {
+        if (c == '\b') {
+            if (!text.empty()) {
+                text.pop_back();
+            }
+        } else if (takes(c) && text.size() < maxChars) {
+            text.push_back(c);
+        }
+    }
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+uint16_t NetworkMenuPort(const NetworkMenu& menu) {
+    if (menu.portText.empty() || menu.portText.size() > maxPortChars) {
+        return 0;
+    }
+    const long port = std::strtol(menu.portText.c_str(), nullptr, 10);
+    return port >= 1 && port <= 65535 ? static_cast<uint16_t>(port) : 0;
+}
+
+NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const std::string& typed,
+                                    int32_t elapsedMs) {
+    if (menu.selectedLine == hostLine) {
+        Type(menu.portText, typed, IsDigit, maxPortChars);
+    } else if (menu.selectedLine == joinLine) {
+        Type(menu.joinText, typed, TakesHostChar, maxHostNameChars);
+    }
+    menu.returnLetGo = menu.returnLetGo || keys[SDLK_RETURN] == 0;
+    if (!CountDownKeyDelay(menu.menuKeyDelay, elapsedMs)) {
+        return NetworkMenuAction::None;
+    }
+    MoveHighlight(keys, networkMenuLines, menu.selectedLine, menu.menuKeyDelay);
+    if (menu.selectedLine == playersLine && (keys[SDLK_LEFT] || keys[SDLK_RIGHT])) {
+        const int32_t step = keys[SDLK_LEFT] ? -1 : 1;
+        if (menu.localPlayers + step >= 1 && menu.localPlayers + step <= maxLocalSeats) {
+            menu.localPlayers += step;
+        }
+        menu.menuKeyDelay = menuKeyDelayMs;
+    }
+    if (!keys[SDLK_RETURN] || !menu.returnLetGo) {
+        return NetworkMenuAction::None;
+    }
+    std::string host;
+    uint16_t port = 0;
+    switch (menu.selectedLine) {
+        case hostLine:
+            return NetworkMenuPort(menu) != 0 ? NetworkMenuAction::Host : NetworkMenuAction::None;
+        case joinLine:
+            return ParseHostAndPort(menu.joinText, host, port) ? NetworkMenuAction::Join
+                                                               : NetworkMenuAction::None;
+        case backLine:
+            return NetworkMenuAction::Back;
+        default:
+            return NetworkMenuAction::None;
+    }
+}
+
+std::string NetworkMenuLineText(const NetworkMenu& menu, int32_t line) {
+    const bool selected = line == menu.selectedLine;
+    std::string text;
+    switch (line) {
+        case playersLine:
+            text = "Players on this machine: " + std::to_string(menu.localPlayers);
+            break;
+        case hostLine:
+            text = "Host a match on port " + menu.portText + (selected ? "_" : "");
+            break;
+        case joinLine:
+            text = "Join a match at " + menu.joinText + (selected ? "_" : "");
+            break;
+        case backLine:
+            text = "Back";
+            break;
+        default:
+            break;
+    }
+    return (selected ? "> " : "") + text;
+}
+
+std::vector<std::string> LobbySeatLines(const LobbyState& lobby, int8_t localMachine) {
+    std::vector<std::string> lines;
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
+        const int8_t machine = lobby.seatMachine[seat];
+        std::string text = "Player " + std::to_string(seat + 1) + ": ";
+        if (machine == noMachine) {
+            text += "free";
+        } else {
+            text += machine == localMachine ? "here"
+                    : machine == 0          ? "host"
+                                            : "machine " + std::to_string(machine);
+            if (lobby.seatKinds[seat] != SeatKind::Person) {
+                text += ", computer";
+            }
+        }
+        lines.push_back(text);
+    }
+    return lines;
+}

@@ -1,0 +1,51 @@
+// The network menu (how many players sit at this machine, hosting on a port, joining a host) and
+// the lobby's lines on the host and on a joining machine, kept apart from the screen loops so that
+// they depend only on the menu, the key array, the characters typed and the elapsed time.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "net/net_message.h"
+
+constexpr int32_t networkMenuLines = 4;
+// Seats one machine may fill in a match with another.
+constexpr int32_t maxLocalSeats = maxPlayers - 1;
+constexpr size_t maxHostNameChars = 64;
+
+struct NetworkMenu {
+    // 1 Players on this machine, 2 Host, 3 Join, 4 Back
+    int32_t selectedLine = 1;
+    int32_t localPlayers = 1;
+    // What the player typed on the host line (the port) and on the join line (HOST[:PORT]).
+    std::string portText = std::to_string(24242);
+    std::string joinText;
+    int32_t menuKeyDelay = 0;
+    // Return acts only after it was seen up on this menu: the Return that opened the menu, or that
+    // left a lobby, may still be down.
+    bool returnLetGo = false;
+};
+
+enum class NetworkMenuAction { None, Host, Join, Back };
+
+// One frame: the characters typed go to the selected line when it takes text (digits to the
+// port, a host's name or address to the join line; '\b' takes the last one away); then, once the
+// key delay has run out, Up and Down move the highlight, Left and Right change the players, and
+// Return hosts, joins or goes back. Return hosts only on a port of 1 to 65535 and joins only a
+// HOST[:PORT] that reads as one.
+NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const std::string& typed,
+                                    int32_t elapsedMs);
+
+// The text of line 1..4, with "> " in front of the selected one and a cursor on a text line
+// being typed.
+std::string NetworkMenuLineText(const NetworkMenu& menu, int32_t line);
+
+// The port the host line names; 0 when it names none.
+uint16_t NetworkMenuPort(const NetworkMenu& menu);
+
+// "Player k: here", "Player k: host", "Player k: machine M" or "Player k: free" for every seat, with ", computer"
+// after a seat a computer steers.
+std::vector<std::string> LobbySeatLines(const LobbyState& lobby, int8_t localMachine);

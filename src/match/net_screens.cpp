@@ -1,0 +1,362 @@
+// The network menu, the two lobbies and a network match in the window. Each screen services the
+// session every frame, so the others never wait on a machine that is only showing a menu.
+#include "match/net_screens.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "match/match_plan.h"
+#include "match/net_match.h"
+#include "match/net_menus.h"
+#include "match/setup_menu.h"
+#include "net/host_address.h"
+#include "net/net_identity.h"
+#include "net/net_session.h"
+#include "platform/clock.h"
+#include "play/computer_player.h"
+#include "play/game_driver.h"
+#include "play/player_field.h"
+#include "play/press_any_key.h"
+#include "shell/ground/frame_input.h"
+#include "shell/ground/game_assets.h"
+#include "shell/ground/game_version.h"
+#include "shell/ground/menu_key_delay.h"
+#include "shell/ground/menu_key_state.h"
+#include "shell/ground/menu_lines.h"
+
+namespace {
+
+// The menus poll the session and the keys this often; the game's own frames run unpaused.
+constexpr Uint32 menuFrameRestMs = 2;
+
+void StopMusic() {
+    if (GameAssets::audioEnabled) {
+        Mix_FadeOutMusic(0);
+    }
+}
+
+// A menu window closed: the others hear that this machine leaves, then the program ends as the
+// set-up menu's does.
+[[noreturn]] void LeaveOnClose(NetSession& session) {
+    CloseSession(session);
+    StopMusic();
+    std::exit(1);
+}
+
+void StartMenuFrames() {
+    GameAssets::frameNow = timeGetTime();
+    GameAssets::framePrev = GameAssets::frameNow;
+}
+
+int32_t ElapsedMs() {
+    return static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
+}
+
+// This machine's players: the first seats of the Settings screen, each a person or a computer.
+std::array<SeatKind, maxPlayers> LocalSeatKinds() {
+    std::array<SeatKind, maxPlayers> kinds{};
+    for (int32_t seat = 0; seat < maxPlayers && seat < seatCount; ++seat) {
+        kinds[seat] = GameAssets::settings.seats[seat];
+    }
+    return kinds;
+}
+
+bool OwnIdentity(NetIdentity& identity, std::string& error) {
+    return MakeNetIdentity(gameVersionText, "data.cfl", "", identity, error);
+}
+
+// The set-up lines as the set-up menu writes them, none highlighted.
+std::vector<std::string> SetupLines(const LobbyState& lobby) {
+    MatchSetupMenu menu;
+    menu.selectedLine = 0;
+    menu.numPlayers = TakenSeats(lobby);
+    menu.themeChoice = lobby.themeChoice;
+    menu.gameCount = lobby.games;
+    menu.winBy = lobby.winCondition == 1 ? WinBy::Score : WinBy::Wins;
+    std::vector<std::string> lines;
+    for (int32_t line = 1; line <= 4; ++line) {
+        lines.push_back(SetupMenuLineText(menu, line));
+    }
+    return lines;
+}
+
+void Append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+// The begun match in the window: this machine's people at their keys (its first seat at player
+// 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
+// shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
+// it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
+// screen ends the program with status 0, as in a local match, after the replay is kept.
+std::string PlayMatchInWindow(NetSession& session) {
+    const MatchStart& match = session.match;
+    const MatchPlan plan = NetMatchPlan(match);
+    uint8_t ownSeats = 0;
+    std::array<int32_t, maxPlayers> controlSets{};
+    ComputerStrengths strengths;
+    int32_t local = 0;
+    for (int32_t seat = 0; seat < match.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat) && local < maxPlayers) {
+            ownSeats = static_cast<uint8_t>(ownSeats | (1 << seat));
+            controlSets[seat] = local + 1;
+            strengths[seat] = ComputerStrengthOf(session.localSeatKinds[local]);
+            ++local;
+        }
+    }
+    ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
+    AnyKeyWait wait;
+    bool lastGameEnded = false;
+    bool showingResults = false;
+    bool closed = false;
+
+    NetMatchHooks hooks;
+    hooks.nowMs = timeGetTime;
+    hooks.paced = true;
+    hooks.gameStarts = [&](int32_t) {
+        // The quadrants no field covers keep showing the backdrop.
+        SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
+        for (int32_t seat = 0; seat < match.players; ++seat) {
+            if (controlSets[seat] != 0) {
+                GameAssets::players[seat]->controlSet = controlSets[seat];
+            }
+        }
+    };
+    hooks.readLocal = [](FrameCommand& command) { command = ReadFrameCommand(); };
+    hooks.steer = [&](FrameCommand& command) {
+        SteerComputerSeats(computers, GameAssets::players, command);
+    };
+    hooks.showFrame = [&] { ShowFrame(ownSeats); };
+    hooks.gameEnds = [&](int32_t game, int32_t winner) {
+        if (winner >= 0) {
+            PresentEndScreen(winner);
+        } else {
+            StopGameSounds();
+        }
+        lastGameEnded = game + 1 == plan.gameCount;
+        wait = StartAnyKeyWait();
+    };
+    hooks.readyForNext = [&] {
+        const AnyKeyAnswer answer = PollAnyKey(wait);
+        if (answer == AnyKeyAnswer::closed) {
+            closed = true;
+            return NetReadiness::leaving;
+        }
+        if (answer == AnyKeyAnswer::waiting) {
+            return NetReadiness::waiting;
+        }
+        if (lastGameEnded && plan.gameCount > 1 && !showingResults) {
+            PresentResults(plan.winBy);
+            wait = StartAnyKeyWait();
+            showingResults = true;
+            return NetReadiness::waiting;
+        }
+        return NetReadiness::ready;
+    };
+    StopMusic();
+    const NetMatchResult result = PlayNetMatch(session, hooks);
+    StopMusic();
+    if (closed) {
+        CloseSession(session);
+        std::exit(0);
+    }
+    return result.end == NetMatchEnd::otherLeft || result.end == NetMatchEnd::outOfStep
+               ? result.message
+               : std::string();
+}
+
+// The host's lobby: its address, the seats and the set-up menu, whose "Players" are the seats
+// taken; "Start game" begins the match once two seats are. Returns what the network menu should
+// say.
+std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
+    NetSession session;
+    NetIdentity identity;
+    std::string error;
+    if (!OwnIdentity(identity, error) ||
+        !HostSession(session, port, identity, static_cast<uint8_t>(localPlayers), LocalSeatKinds(),
+                     error)) {
+        return error;
+    }
+    const std::string hosting = HostingText(HostPort(session));
+    std::string status = "Waiting for players to join";
+    MatchSetupMenu menu;
+    std::vector<NetEvent> events;
+    StartMenuFrames();
+    for (;;) {
+        if (ReadFrameInput(PressMenuKeys)) {
+            LeaveOnClose(session);
+        }
+        events.clear();
+        ServiceSession(session, GameAssets::frameNow, events);
+        for (const NetEvent& event : events) {
+            if (!event.text.empty()) {
+                status = event.text;
+            } else if (event.type == NetEventType::joined) {
+                status = "Player " + std::to_string(TakenSeats(session.lobby)) + " joined";
+            }
+        }
+        const int32_t taken = TakenSeats(session.lobby);
+        menu.numPlayers = taken;
+        const SetupMenuAction action =
+            UpdateMatchSetupMenu(menu, GameAssets::keyState, ElapsedMs());
+        // The players are whoever took a seat, not a choice.
+        menu.numPlayers = taken;
+        SetLobbySetup(session, static_cast<uint8_t>(menu.themeChoice),
+                      static_cast<uint8_t>(menu.gameCount), menu.winBy == WinBy::Score ? 1 : 0);
+        if (action == SetupMenuAction::Back) {
+            CloseSession(session);
+            return {};
+        }
+        if (action == SetupMenuAction::StartMatch) {
+            MatchStart start;
+            start.seed = static_cast<uint32_t>(std::rand()) ^ timeGetTime();
+            start.themeChoice = static_cast<uint8_t>(menu.themeChoice);
+            start.games = static_cast<uint8_t>(menu.gameCount);
+            start.winCondition = menu.winBy == WinBy::Score ? 1 : 0;
+            if (StartNetMatch(session, start)) {
+                const std::string ended = PlayMatchInWindow(session);
+                CloseSession(session);
+                return ended;
+            }
+            status = "Waiting for players to join";
+        }
+        std::vector<std::string> lines = {hosting, ""};
+        Append(lines, LobbySeatLines(session.lobby, session.localMachine));
+        lines.push_back("");
+        for (int32_t line = 1; line <= setupMenuLines; ++line) {
+            lines.push_back(SetupMenuLineText(menu, line));
+        }
+        lines.push_back("");
+        lines.push_back(status);
+        DrawMenuLines(lines);
+        GameAssets::framePrev = GameAssets::frameNow;
+        SDL_Delay(menuFrameRestMs);
+    }
+}
+
+// A joining machine's lobby: the host's seats and set-up until the host starts the match, then
+// the match. Return on "Back" (once the Return that joined was let go) or Escape leaves. Returns
+// what the network menu should say.
+std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
+    NetSession session;
+    NetIdentity identity;
+    std::string error;
+    if (!OwnIdentity(identity, error) ||
+        !JoinSession(session, hostAndPort, identity, static_cast<uint8_t>(localPlayers),
+                     LocalSeatKinds(), error)) {
+        return error;
+    }
+    std::string heading = "Joining " + hostAndPort;
+    std::string status = "Waiting for the host to answer";
+    bool accepted = false;
+    bool returnLetGo = false;
+    int32_t menuKeyDelay = menuKeyDelayMs;
+    std::vector<NetEvent> events;
+    StartMenuFrames();
+    for (;;) {
+        if (ReadFrameInput(PressMenuKeys)) {
+            LeaveOnClose(session);
+        }
+        events.clear();
+        ServiceSession(session, GameAssets::frameNow, events);
+        for (const NetEvent& event : events) {
+            switch (event.type) {
+                case NetEventType::joined:
+                    accepted = true;
+                    heading = "Joined " + hostAndPort;
+                    status = "Waiting for the host to start the match";
+                    break;
+                case NetEventType::refused:
+                case NetEventType::unreachable:
+                case NetEventType::left:
+                case NetEventType::desync:
+                    CloseSession(session);
+                    return event.text;
+                case NetEventType::matchStarted: {
+                    const std::string ended = PlayMatchInWindow(session);
+                    CloseSession(session);
+                    return ended;
+                }
+                default:
+                    break;
+            }
+        }
+        const Uint8* keys = GameAssets::keyState;
+        returnLetGo = returnLetGo || keys[SDLK_RETURN] == 0;
+        if (CountDownKeyDelay(menuKeyDelay, ElapsedMs()) &&
+            ((returnLetGo && keys[SDLK_RETURN] != 0) || keys[SDLK_ESCAPE] != 0)) {
+            CloseSession(session);
+            return {};
+        }
+        std::vector<std::string> lines = {heading, ""};
+        if (accepted) {
+            Append(lines, LobbySeatLines(session.lobby, session.localMachine));
+            lines.push_back("");
+            Append(lines, SetupLines(session.lobby));
+        }
+        lines.push_back("> Back");
+        lines.push_back("");
+        lines.push_back(status);
+        DrawMenuLines(lines);
+        GameAssets::framePrev = GameAssets::frameNow;
+        SDL_Delay(menuFrameRestMs);
+    }
+}
+
+void PlayMenuMusic() {
+    if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
+        Mix_PlayMusic(GameAssets::menuMusic, -1);
+    }
+}
+
+}  // namespace
+
+void RunNetworkMenu(const NetworkStart& start) {
+    NetworkMenu menu;
+    std::string status;
+    if (start.hostPort != 0) {
+        menu.portText = std::to_string(start.hostPort);
+        menu.selectedLine = 2;
+        status = RunHostLobby(start.hostPort, menu.localPlayers);
+    } else if (!start.joinAddress.empty()) {
+        menu.joinText = start.joinAddress;
+        menu.selectedLine = 3;
+        status = RunJoinLobby(start.joinAddress, menu.localPlayers);
+    }
+    PlayMenuMusic();
+    StartMenuFrames();
+    for (;;) {
+        std::string typed;
+        if (ReadFrameInput(PressMenuKeys, &typed)) {
+            StopMusic();
+            std::exit(1);
+        }
+        const NetworkMenuAction action =
+            UpdateNetworkMenu(menu, GameAssets::keyState, typed, ElapsedMs());
+        if (action == NetworkMenuAction::Back) {
+            return;
+        }
+        if (action == NetworkMenuAction::Host || action == NetworkMenuAction::Join) {
+            status = action == NetworkMenuAction::Host
+                         ? RunHostLobby(NetworkMenuPort(menu), menu.localPlayers)
+                         : RunJoinLobby(menu.joinText, menu.localPlayers);
+            PlayMenuMusic();
+            // The lobby ran its own clock, and the Return that left it may still be down.
+            StartMenuFrames();
+            menu.menuKeyDelay = menuKeyDelayMs;
+            menu.returnLetGo = false;
+        }
+        std::vector<std::string> lines;
+        for (int32_t line = 1; line <= networkMenuLines; ++line) {
+            lines.push_back(NetworkMenuLineText(menu, line));
+        }
+        lines.push_back("");
+        lines.push_back(status);
+        DrawMenuLines(lines);
+        GameAssets::framePrev = GameAssets::frameNow;
+        SDL_Delay(menuFrameRestMs);
+    }
+}

@@ -1,0 +1,20 @@
+// The screens of a network match in the window: the network menu behind "Network game", the lobby
+// on the host (its address, who joined, the set-up) and on a joining machine (the host's set-up),
+// and the match itself, in which every machine shows all the fields with its own marked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the command line asked for before the network menu shows: nothing, hosting on a port or
+// joining a host.
+struct NetworkStart {
+    uint16_t hostPort = 0;
+    std::string joinAddress;
+};
+
+// The network menu, from the start asked for; returns when the player chooses "Back". After a
+// lobby or a match the menu shows why it ended, when something went wrong ("Player 2 left").
+// Closing the window on the menu or in a lobby ends the program with status 1, as the set-up menu
+// does.
+void RunNetworkMenu(const NetworkStart& start = {});

@@ -1,0 +1,55 @@
+#include "net/host_address.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+// A few are enough to find the one the friends' machines can reach.
+constexpr size_t maxAddressesShown = 3;
+
+std::vector<std::string> InterfaceAddresses() {
+    std::vector<std::string> addresses;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        return addresses;
+    }
+    for (const ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
+        if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET ||
+            (at->ifa_flags & IFF_UP) == 0 || (at->ifa_flags & IFF_LOOPBACK) != 0 ||
+            addresses.size() == maxAddressesShown) {
+            continue;
+        }
+        char text[INET_ADDRSTRLEN] = "";
+        const auto* address = reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+        if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr) {
+            addresses.push_back(text);
+        }
+    }
+    freeifaddrs(interfaces);
+    return addresses;
+}
+
+}  // namespace
+
+std::string HostingText(uint16_t port) {
+    char name[256] = "";
+    if (gethostname(name, sizeof name - 1) != 0) {
+        name[0] = '\0';
+    }
+    std::string text = "Hosting on ";
+    text += name[0] != '\0' ? name : "this machine";
+    const std::vector<std::string> addresses = InterfaceAddresses();
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        text += (i == 0 ? " (" : ", ") + addresses[i];
+    }
+    if (!addresses.empty()) {
+        text += ")";
+    }
+    return text + " port " + std::to_string(port);
+}

@@ -1,0 +1,235 @@
+# A network match between two game processes, each full screen on a display of its own: the first
+# hosts through the main menu's "Network game" on a port typed in, the second joins it by typing
+# the address, the host sees the second player join and starts the game, and both play it with
+# their keys held (each machine's own quadrant outlined) to the same end screen. A key on each
+# leads both back to the network menu, and both machines kept the same replay, which
+# vorlith-sim plays again.
+. "$(dirname "$0")/e2e_lib.sh"
+
+declare -a DISPLAYS PIDS WINS XVFBS
+netplay_cleanup() {
+    for pid in "${PIDS[@]}" "${XVFBS[@]}"; do kill "$pid" 2>/dev/null; done
+    e2e_cleanup
+}
+trap netplay_cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    for m in 1 2; do
+        [ -f "$WORK/game$m.log" ] && echo "--- machine $m" && cat "$WORK/game$m.log"
+    done
+    exit 1
+}
+
+# on M: the machine whose display, window and screenshots the helpers use from now on.
+on() {
+    DISPLAY=${DISPLAYS[$1]}
+    WIN=${WINS[$1]}
+    GAME_PID=${PIDS[$1]}
+    export DISPLAY
+}
+
+# start_machine M: a display and the game on it, with a replay folder of its own, at the main menu.
+start_machine() {
+    start_display
+    DISPLAYS[$1]=$DISPLAY
+    XVFBS[$1]=$XVFB_PID
+    XVFB_PID=""
+    mkdir -p "$WORK/data$1"
+    (cd "$RUN" && SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data$1" \
+        exec timeout -k 2 "${E2E_GAME_LIMIT:-110}" ./vorlith -skiplogo) >"$WORK/game$1.log" 2>&1 &
+    PIDS[$1]=$!
+    WINS[$1]=$(timeout 15 xdotool search --sync --name '^Vorlith$' 2>/dev/null | head -1)
+    [ -n "${WINS[$1]}" ] || fail "no window on machine $1"
+    on "$1"
+    wait_for_main_menu "0${1}0_main_menu"
+}
+
+# network_menu M: from the main menu to "Network game" and into it; the entry is kept as M10.
+network_menu() {
+    local menu h
+    menu=$(at "0${1}0_main_menu")
+    h=$(font_height)
+    press "0${1}1_network_line" Down Down Down
+    is_less "$(mean_of "$LAST_SHOT" 300 400 200 $((h / 2)))" "$(mean_of "$menu" 300 400 200 $((h / 2)))" ||
+        fail "machine $1: the highlight is not on \"Network game\""
+    long_press Return
+    for _ in $(seq 25); do
+        shot "${1}10_network_menu"
+        changed "$LAST_SHOT" 800x600+0+0 "$menu" && return 0
+        sleep 0.2
+    done
+    fail "machine $1: no network menu"
+}
+
+# type_text TEXT: what a player types on the selected line.
+type_text() { timeout 10 xdotool type --delay 60 "$1" || fail "xdotool type $1"; }
+
+# row Y: the geometry of menu row Y (from 0).
+row() { echo "400x$(font_height)+0+$((20 + $1 * $(font_height)))"; }
+
+# outlined SHOT X Y: the pixel at X,Y is the own quadrant's outline.
+outlined() {
+    [ "$("$CONVERT" "$1" -format "%[pixel:p{$2,$3}]" info:)" = "srgb(255,216,0)" ]
+}
+
+# end_screen_winner NAME: waits for the end screen and prints the player (1 or 2) whose quadrant
+# shows the winner's picture, the other showing the loser's.
+end_screen_winner() {
+    local end=$((SECONDS + 40))
+    while [ "$SECONDS" -le "$end" ]; do
+        shot "$1"
+        if shows_picture "$LAST_SHOT" 0 0 "$ENTRIES/winner.png" &&
+            shows_picture "$LAST_SHOT" 400 0 "$ENTRIES/loser.png"; then
+            echo 1 && return 0
+        fi
+        if shows_picture "$LAST_SHOT" 0 0 "$ENTRIES/loser.png" &&
+            shows_picture "$LAST_SHOT" 400 0 "$ENTRIES/winner.png"; then
+            echo 2 && return 0
+        fi
+        sleep 0.3
+    done
+    return 1
+}
+
+gather_entries
+# Blocks 40 rows tall: the third in a column ends the game, after some seconds of play.
+make_tall_block_run 40
+PORT=$(shuf -i 20000-60000 -n 1)
+# The quadrants of players 1 and 2 within their outlines.
+INNER1=394x294+3+3
+INNER2=394x294+403+3
+
+start_machine 1
+network_menu 1
+HOST_MENU=$(at 110_network_menu)
+select_line 111_host_line "$HOST_MENU" 2
+tap BackSpace BackSpace BackSpace BackSpace BackSpace
+type_text "$PORT"
+shot 112_port_typed
+PORT_TYPED=$LAST_SHOT
+long_press Return
+for _ in $(seq 25); do
+    shot 113_host_lobby
+    changed "$LAST_SHOT" 800x600+0+0 "$PORT_TYPED" && break
+    sleep 0.2
+done
+sleep 0.5
+shot 113_host_lobby
+HOST_LOBBY=$LAST_SHOT
+changed "$HOST_LOBBY" 800x600+0+0 "$PORT_TYPED" || fail "the host's lobby did not open"
+note "machine 1 hosts on port $PORT"
+
+start_machine 2
+network_menu 2
+JOIN_MENU=$(at 210_network_menu)
+select_line 211_join_line "$JOIN_MENU" 3
+type_text "127.0.0.1:$PORT"
+shot 212_address_typed
+ADDRESS_TYPED=$LAST_SHOT
+long_press Return
+
+# The host's lobby names the second player's machine once it joined.
+on 1
+joined=no
+for _ in $(seq 50); do
+    shot 114_joined
+    if changed "$LAST_SHOT" "$(row 3)" "$HOST_LOBBY"; then
+        joined=yes
+        break
+    fi
+    sleep 0.2
+done
+[ "$joined" = yes ] || fail "the host's lobby did not show the second player"
+on 2
+shot 213_join_lobby
+JOIN_LOBBY=$LAST_SHOT
+changed "$JOIN_LOBBY" 800x600+0+0 "$ADDRESS_TYPED" || fail "the joiner's lobby did not open"
+note "machine 2 joined"
+
+# The host starts the game from its set-up lines, which stand from row 7. Each player already holds
+# a key of player 1's, the first set of keys of a machine, and keeps it down into the game.
+on 1
+select_line 115_start_line "$HOST_LOBBY" 5 7
+key_down Left
+on 2
+key_down Right
+on 1
+long_press Return
+sleep 1.5
+shot 116_playing
+HOST_PLAY=$LAST_SHOT
+on 2
+shot 214_playing
+JOIN_PLAY=$LAST_SHOT
+key_up Right
+on 1
+key_up Left
+changed "$HOST_PLAY" 400x300+0+0 "$HOST_LOBBY" || fail "the host shows no field"
+changed "$JOIN_PLAY" 400x300+400+0 "$JOIN_LOBBY" || fail "the joiner shows no field"
+outlined "$HOST_PLAY" 1 150 && ! outlined "$HOST_PLAY" 401 150 ||
+    fail "the host's own quadrant (player 1) is not the one outlined"
+outlined "$JOIN_PLAY" 401 150 && ! outlined "$JOIN_PLAY" 1 150 ||
+    fail "the joiner's own quadrant (player 2) is not the one outlined"
+# Within the outlines: left and right steered the two first blocks apart.
+changed "$HOST_PLAY" "$INNER1" "$HOST_PLAY" "$INNER2" || fail "the held keys did not steer (host)"
+changed "$JOIN_PLAY" "$INNER1" "$JOIN_PLAY" "$INNER2" || fail "the held keys did not steer (joiner)"
+note "both machines play, each with its own quadrant outlined, steered by both"
+
+on 1
+HOST_WINNER=$(end_screen_winner 117_end_screen) || fail "no end screen on the host"
+on 2
+JOIN_WINNER=$(end_screen_winner 215_end_screen) || fail "no end screen on the joiner"
+[ "$HOST_WINNER" = "$JOIN_WINNER" ] ||
+    fail "the host says player $HOST_WINNER won, the joiner player $JOIN_WINNER"
+# The end screen's pictures lie over the last tick's fields, the same on both machines.
+for inner in "$INNER1" "$INNER2"; do
+    same_region "$(at 117_end_screen)" "$inner" "$(at 215_end_screen)" ||
+        fail "the two end screens differ within $inner"
+done
+note "both end screens: player $HOST_WINNER won"
+
+# A key on each: both go back to their network menu as they left it.
+on 1
+tap space
+on 2
+tap space
+for m in 1 2; do
+    on "$m"
+    reference=$PORT_TYPED
+    [ "$m" = 2 ] && reference=$ADDRESS_TYPED
+    back=no
+    for _ in $(seq 50); do
+        shot "${m}20_back"
+        if same_region "$LAST_SHOT" 800x600+0+0 "$reference"; then
+            back=yes
+            break
+        fi
+        sleep 0.2
+    done
+    [ "$back" = yes ] || fail "machine $m did not come back to its network menu"
+done
+note "both back in the network menu"
+
+replays=()
+for m in 1 2; do
+    replay=$(ls "$WORK/data$m"/vorlith/replays/*.vorlith-replay 2>/dev/null | head -1)
+    [ -n "$replay" ] || fail "machine $m kept no replay"
+    replays+=("$replay")
+done
+cmp -s "${replays[0]}" "${replays[1]}" || fail "the two machines kept different replays"
+replay_headless "${replays[0]}"
+note "both machines kept the same replay, and it plays again headless"
+
+for m in 1 2; do
+    on "$m"
+    close_window
+    status=0
+    for _ in $(seq 50); do
+        kill -0 "${PIDS[$m]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "${PIDS[$m]}" || status=$?
+    [ "$status" = 1 ] || fail "machine $m: closing the network menu ended with status $status"
+    ! sanitizer_report "$WORK/game$m.log" || fail "sanitizer report on machine $m"
+done
+note "closing the network menu ends the program with status 1, as the set-up menu"
