@@ -3,7 +3,8 @@
 # the address, the host sees the second player join and starts the game, and both play it with
 # their keys held (each machine's own quadrant outlined) to the same end screen. A key on each
 # leads both back to the network menu, and both machines kept the same replay, which
-# vorlith-sim plays again.
+# vorlith-sim plays again. In a second match the joining machine is killed, and the host says that
+# its player left.
 . "$(dirname "$0")/e2e_lib.sh"
 
 declare -a DISPLAYS PIDS WINS XVFBS
@@ -220,16 +221,59 @@ cmp -s "${replays[0]}" "${replays[1]}" || fail "the two machines kept different 
 replay_headless "${replays[0]}"
 note "both machines kept the same replay, and it plays again headless"
 
-for m in 1 2; do
-    on "$m"
-    close_window
-    status=0
-    for _ in $(seq 50); do
-        kill -0 "${PIDS[$m]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "${PIDS[$m]}" || status=$?
-    [ "$status" = 1 ] || fail "machine $m: closing the network menu ended with status $status"
-    ! sanitizer_report "$WORK/game$m.log" || fail "sanitizer report on machine $m"
+# A second match, and the joining machine is killed in its game: the host shows its network menu
+# again, saying that player 2 left, within 6 s.
+on 1
+long_press Return
+sleep 1
+shot 130_second_lobby
+SECOND_LOBBY=$LAST_SHOT
+on 2
+long_press Return
+on 1
+joined=no
+for _ in $(seq 50); do
+    shot 131_joined_again
+    if changed "$LAST_SHOT" "$(row 3)" "$SECOND_LOBBY"; then
+        joined=yes
+        break
+    fi
+    sleep 0.2
 done
+[ "$joined" = yes ] || fail "the second match's lobby did not show the second player"
+select_line 132_start_line "$SECOND_LOBBY" 5 7
+long_press Return
+sleep 1.5
+shot 133_second_game
+changed "$LAST_SHOT" 400x300+0+0 "$SECOND_LOBBY" || fail "the second game did not start"
+# The game runs under timeout: the game itself is its child.
+pkill -KILL -P "${PIDS[2]}" || fail "no game to kill on machine 2"
+killed_at=$(date +%s%N)
+back=no
+for _ in $(seq 60); do
+    # The screen changed before this screenshot was taken: its start bounds the time it took.
+    shot_at=$(date +%s%N)
+    shot 134_player_left
+    if same_region "$LAST_SHOT" 800x$((20 + 4 * $(font_height)))+0+0 "$PORT_TYPED" &&
+        changed "$LAST_SHOT" "$(row 5)" "$PORT_TYPED"; then
+        back=yes
+        break
+    fi
+    sleep 0.2
+done
+took_ms=$(((shot_at - killed_at) / 1000000))
+[ "$back" = yes ] || fail "the host did not come back to its network menu after the joiner died"
+[ "$took_ms" -le 6000 ] || fail "the host took $took_ms ms to see that player 2 left"
+note "the joiner killed in a game: the host's network menu says so after $took_ms ms"
+
+on 1
+close_window
+status=0
+for _ in $(seq 50); do
+    kill -0 "${PIDS[1]}" 2>/dev/null || break
+    sleep 0.1
+done
+wait "${PIDS[1]}" || status=$?
+[ "$status" = 1 ] || fail "closing the host's network menu ended with status $status"
+! sanitizer_report "$WORK/game1.log" || fail "sanitizer report on the host"
 note "closing the network menu ends the program with status 1, as the set-up menu"
