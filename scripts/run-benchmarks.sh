@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every benchmark program of a build (bench/bench_*) on SDL's dummy drivers and prints their
-# results, then the long side-by-side run of the field rules. Usage: scripts/run-benchmarks.sh
-# BUILD_DIR
+# results, then the long side-by-side run of the field rules, the computer players' strengths and
+# the network matches' figures. Usage: scripts/run-benchmarks.sh BUILD_DIR
 set -eu
 build="${1:?usage: run-benchmarks.sh BUILD_DIR}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -22,5 +22,11 @@ fi
 if [ -x "$build/run/vorlith-sim" ]; then
     echo "== computer strengths"
     sh "$(dirname "$0")/computer-strengths.sh" "$build/run" || status=1
+fi
+# The network matches: bytes sent, input delay and waits for ticks, paced as a window plays them.
+if [ -x "$build/run/vorlith-sim" ] && [ -x "$build/tools/netrelay/netrelay" ]; then
+    echo
+    echo "== network matches"
+    bash "$(dirname "$0")/network-figures.sh" "$build/run" "$build" || status=1
 fi
 exit $status
