@@ -51,6 +51,23 @@ void StartMenuFrames() {
     GameAssets::framePrev = GameAssets::frameNow;
 }
 
+// A lobby's frame starts with the input (closing the window leaves the match) and what the session
+// brought.
+void StartLobbyFrame(NetSession& session, std::vector<NetEvent>& events) {
+    if (ReadFrameInput(PressMenuKeys)) {
+        LeaveOnClose(session);
+    }
+    events.clear();
+    ServiceSession(session, GameAssets::frameNow, events);
+}
+
+// A menu's frame ends with its lines shown and a short rest.
+void EndMenuFrame(const std::vector<std::string>& lines) {
+    DrawMenuLines(lines);
+    GameAssets::framePrev = GameAssets::frameNow;
+    SDL_Delay(menuFrameRestMs);
+}
+
 int32_t ElapsedMs() {
     return static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
 }
@@ -186,11 +203,7 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
     std::vector<NetEvent> events;
     StartMenuFrames();
     for (;;) {
-        if (ReadFrameInput(PressMenuKeys)) {
-            LeaveOnClose(session);
-        }
-        events.clear();
-        ServiceSession(session, GameAssets::frameNow, events);
+        StartLobbyFrame(session, events);
         for (const NetEvent& event : events) {
             if (!event.text.empty()) {
                 status = event.text;
@@ -231,9 +244,7 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         }
         lines.push_back("");
         lines.push_back(status);
-        DrawMenuLines(lines);
-        GameAssets::framePrev = GameAssets::frameNow;
-        SDL_Delay(menuFrameRestMs);
+        EndMenuFrame(lines);
     }
 }
 
@@ -257,11 +268,7 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
     std::vector<NetEvent> events;
     StartMenuFrames();
     for (;;) {
-        if (ReadFrameInput(PressMenuKeys)) {
-            LeaveOnClose(session);
-        }
-        events.clear();
-        ServiceSession(session, GameAssets::frameNow, events);
+        StartLobbyFrame(session, events);
         for (const NetEvent& event : events) {
             switch (event.type) {
                 case NetEventType::joined:
@@ -300,9 +307,7 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
         lines.push_back("> Back");
         lines.push_back("");
         lines.push_back(status);
-        DrawMenuLines(lines);
-        GameAssets::framePrev = GameAssets::frameNow;
-        SDL_Delay(menuFrameRestMs);
+        EndMenuFrame(lines);
     }
 }
 
@@ -355,8 +360,6 @@ void RunNetworkMenu(const NetworkStart& start) {
         }
         lines.push_back("");
         lines.push_back(status);
-        DrawMenuLines(lines);
-        GameAssets::framePrev = GameAssets::frameNow;
-        SDL_Delay(menuFrameRestMs);
+        EndMenuFrame(lines);
     }
 }

@@ -92,6 +92,17 @@ end_screen_winner() {
     return 1
 }
 
+# await_second_player NAME LOBBY: waits until the host's lobby, shown as LOBBY before, names the
+# machine of player 2 (row 3).
+await_second_player() {
+    for _ in $(seq 50); do
+        shot "$1"
+        changed "$LAST_SHOT" "$(row 3)" "$2" && return 0
+        sleep 0.2
+    done
+    fail "the host's lobby did not show the second player ($1)"
+}
+
 gather_entries
 # Blocks 40 rows tall: the third in a column ends the game, after some seconds of play.
 make_tall_block_run 40
@@ -131,16 +142,7 @@ long_press Return
 
 # The host's lobby names the second player's machine once it joined.
 on 1
-joined=no
-for _ in $(seq 50); do
-    shot 114_joined
-    if changed "$LAST_SHOT" "$(row 3)" "$HOST_LOBBY"; then
-        joined=yes
-        break
-    fi
-    sleep 0.2
-done
-[ "$joined" = yes ] || fail "the host's lobby did not show the second player"
+await_second_player 114_joined "$HOST_LOBBY"
 on 2
 shot 213_join_lobby
 JOIN_LOBBY=$LAST_SHOT
@@ -231,16 +233,7 @@ SECOND_LOBBY=$LAST_SHOT
 on 2
 long_press Return
 on 1
-joined=no
-for _ in $(seq 50); do
-    shot 131_joined_again
-    if changed "$LAST_SHOT" "$(row 3)" "$SECOND_LOBBY"; then
-        joined=yes
-        break
-    fi
-    sleep 0.2
-done
-[ "$joined" = yes ] || fail "the second match's lobby did not show the second player"
+await_second_player 131_joined_again "$SECOND_LOBBY"
 select_line 132_start_line "$SECOND_LOBBY" 5 7
 long_press Return
 sleep 1.5
