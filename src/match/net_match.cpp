@@ -157,17 +157,17 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
         if (Service(session, hooks, result) && !(sent && MatchDone(session, game))) {
             return false;
         }
-        if (!sent) {
-            const NetReadiness readiness =
-                hooks.readyForNext ? hooks.readyForNext() : NetReadiness::ready;
-            if (readiness == NetReadiness::leaving) {
-                result.end = NetMatchEnd::leftByUs;
-                return false;
-            }
-            if (readiness == NetReadiness::ready) {
-                SendReadyForNextGame(session, game);
-                sent = true;
-            }
+        // Asked on after this machine is ready too: its player may still close the window while
+        // the others take their time.
+        const NetReadiness readiness =
+            hooks.readyForNext ? hooks.readyForNext() : NetReadiness::ready;
+        if (readiness == NetReadiness::leaving) {
+            result.end = NetMatchEnd::leftByUs;
+            return false;
+        }
+        if (!sent && readiness == NetReadiness::ready) {
+            SendReadyForNextGame(session, game);
+            sent = true;
         }
         if (sent && AllReadyFor(session, game)) {
             result.end = NetMatchEnd::completed;

@@ -44,9 +44,9 @@ struct NetMatchHooks {
     // A game ended with a winner (its index; -1 at the tick limit): the scores are added to the
     // totals; shows the end screen.
     std::function<void(int32_t game, int32_t winner)> gameEnds;
-    // Polled while waiting for the next game (and after the last) once the end screen is up:
-    // ready once this machine's player pressed a key (headless: left empty, at once), leaving when
-    // the player closed the window.
+    // Polled while waiting for the next game (and after the last) once the end screen is up, until
+    // every machine is ready: ready from when this machine's player pressed a key (headless: left
+    // empty, at once), leaving when the player closed the window.
     std::function<NetReadiness()> readyForNext;
 };
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sge.h>
 
 #include <cstdlib>
 #include <vector>
@@ -104,6 +105,17 @@ void Append(std::vector<std::string>& lines, const std::vector<std::string>& mor
     lines.insert(lines.end(), more.begin(), more.end());
 }
 
+// Under the prompt of an end or results screen, once this machine's player pressed a key: the next
+// screen waits for the other machines' players.
+void ShowWaitingForOthers() {
+    char text[] = "Waiting for the other players...";
+    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text);
+    sge_BF_textout(GameAssets::screen, GameAssets::font, text,
+                   static_cast<Sint16>(400 - size.w / 2),
+                   static_cast<Sint16>(300 - size.h / 2 + sge_BF_GetHeight(GameAssets::font)));
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+}
+
 // The begun match in the window: this machine's people at their keys (its first seat at player
 // 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
 // shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
@@ -128,6 +140,8 @@ std::string PlayMatchInWindow(NetSession& session) {
     AnyKeyWait wait;
     bool lastGameEnded = false;
     bool showingResults = false;
+    // This machine's player pressed the key; the others may not have yet.
+    bool readied = false;
     bool closed = false;
 
     NetMatchHooks hooks;
@@ -154,6 +168,7 @@ std::string PlayMatchInWindow(NetSession& session) {
             StopGameSounds();
         }
         lastGameEnded = game + 1 == plan.gameCount;
+        readied = false;
         wait = StartAnyKeyWait();
     };
     hooks.readyForNext = [&] {
@@ -161,6 +176,9 @@ std::string PlayMatchInWindow(NetSession& session) {
         if (answer == AnyKeyAnswer::closed) {
             closed = true;
             return NetReadiness::leaving;
+        }
+        if (readied) {
+            return NetReadiness::ready;
         }
         if (answer == AnyKeyAnswer::waiting) {
             return NetReadiness::waiting;
@@ -171,6 +189,8 @@ std::string PlayMatchInWindow(NetSession& session) {
             showingResults = true;
             return NetReadiness::waiting;
         }
+        readied = true;
+        ShowWaitingForOthers();
         return NetReadiness::ready;
     };
     StopMusic();

@@ -191,9 +191,15 @@ for inner in "$INNER1" "$INNER2"; do
 done
 note "both end screens: player $HOST_WINNER won"
 
-# A key on each: both go back to their network menu as they left it.
+# A key on each: the first says that it waits for the other, then both go back to their network
+# menu as they left it.
 on 1
 tap space
+sleep 0.5
+shot 118_waiting
+changed "$LAST_SHOT" "800x$((2 * $(font_height)))+0+300" "$(at 117_end_screen)" ||
+    fail "the host's end screen does not say that it waits for the other player"
+game_running || fail "the host ended before the other player pressed a key"
 on 2
 tap space
 for m in 1 2; do
