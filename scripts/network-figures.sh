@@ -14,27 +14,9 @@ binary="${2:?usage: network-figures.sh RUN_DIR BINARY_DIR}"
 sim="$run/vorlith-sim"
 relay="$binary/tools/netrelay/netrelay"
 data="$run/data.cfl"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../tests/net/net_peers_lib.sh"
 # Every machine keeps the match's replay: in folders of its own here, never the player's.
 export XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-
-# Waits up to 10 s until a file holds a line matching a pattern; prints its first match.
-await_line() {
-    for _ in $(seq 100); do
-        if grep -q "$2" "$1" 2>/dev/null; then
-            grep -m1 "$2" "$1"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
 
 # host NAME ARGS...: a paced host on any free port, in the background; sets host_port and adds
 # its process to `machines`.

@@ -6,13 +6,7 @@
 # which end at once; another version or another archive is refused on both sides; datagrams of junk
 # thrown at a host leave its match as it was.
 set -u
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/net_peers_lib.sh"
 sim="$VORLITH_RUN_DIR/vorlith-sim"
 relay="$VORLITH_BINARY_DIR/tools/netrelay/netrelay"
 data="$VORLITH_RUN_DIR/data.cfl"
@@ -21,18 +15,6 @@ failed=0
 fail() {
     echo "FAIL: $*"
     failed=1
-}
-
-# Waits up to 10 s until a file holds a line matching a pattern; prints its first match.
-await_line() {
-    for _ in $(seq 100); do
-        if grep -q "$2" "$1" 2>/dev/null; then
-            grep -m1 "$2" "$1"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
 }
 
 # host NAME SECONDS ARGS...: a host in the background; sets host_port.
