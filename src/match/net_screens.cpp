@@ -231,24 +231,21 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
                 status = "Player " + std::to_string(TakenSeats(session.lobby)) + " joined";
             }
         }
-        const int32_t taken = TakenSeats(session.lobby);
-        menu.numPlayers = taken;
         const SetupMenuAction action =
             UpdateMatchSetupMenu(menu, GameAssets::keyState, ElapsedMs());
         // The players are whoever took a seat, not a choice.
-        menu.numPlayers = taken;
-        SetLobbySetup(session, static_cast<uint8_t>(menu.themeChoice),
-                      static_cast<uint8_t>(menu.gameCount), menu.winBy == WinBy::Score ? 1 : 0);
+        menu.numPlayers = TakenSeats(session.lobby);
+        MatchStart start;
+        start.themeChoice = static_cast<uint8_t>(menu.themeChoice);
+        start.games = static_cast<uint8_t>(menu.gameCount);
+        start.winCondition = menu.winBy == WinBy::Score ? 1 : 0;
+        SetLobbySetup(session, start.themeChoice, start.games, start.winCondition);
         if (action == SetupMenuAction::Back) {
             CloseSession(session);
             return {};
         }
         if (action == SetupMenuAction::StartMatch) {
-            MatchStart start;
             start.seed = static_cast<uint32_t>(std::rand()) ^ timeGetTime();
-            start.themeChoice = static_cast<uint8_t>(menu.themeChoice);
-            start.games = static_cast<uint8_t>(menu.gameCount);
-            start.winCondition = menu.winBy == WinBy::Score ? 1 : 0;
             if (StartNetMatch(session, start)) {
                 const std::string ended = PlayMatchInWindow(session);
                 CloseSession(session);
