@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/net_message.h"
+#include "net/net_session.h"
 
 constexpr int32_t networkMenuLines = 4;
 // Seats one machine may fill in a match with another.
@@ -21,7 +21,7 @@ struct NetworkMenu {
     int32_t selectedLine = 1;
     int32_t localPlayers = 1;
     // What the player typed on the host line (the port) and on the join line (HOST[:PORT]).
-    std::string portText = std::to_string(24242);
+    std::string portText = std::to_string(defaultNetPort);
     std::string joinText;
     int32_t menuKeyDelay = 0;
     // Return acts only after it was seen up on this menu: the Return that opened the menu, or that
@@ -46,6 +46,6 @@ std::string NetworkMenuLineText(const NetworkMenu& menu, int32_t line);
 // The port the host line names; 0 when it names none.
 uint16_t NetworkMenuPort(const NetworkMenu& menu);
 
-// "Player k: here", "Player k: host", "Player k: machine M" or "Player k: free" for every seat, with ", computer"
-// after a seat a computer steers.
+// "Player k: here", "Player k: host", "Player k: machine M" or "Player k: free" for every seat,
+// with ", computer" after a seat a computer steers.
 std::vector<std::string> LobbySeatLines(const LobbyState& lobby, int8_t localMachine);
