@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match/replay_bytes.h"
+#include "support/archive_builder.h"
 #include "support/replay_fixtures.h"
 
 namespace {
@@ -136,12 +137,7 @@ std::string ReadError(const std::string& path) {
 }
 
 TEST(ReplayFile, TheBaseOfTheBadFilesIsGood) {
-    const std::string path = TempPath("good");
-    const std::vector<uint8_t> bytes = FileBytes({});
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    const std::string path = WriteTestFile(FileBytes({}));
     Replay replay;
     std::string error;
     ASSERT_TRUE(ReadReplayFile(path, replay, error)) << error;
@@ -149,7 +145,6 @@ TEST(ReplayFile, TheBaseOfTheBadFilesIsGood) {
     EXPECT_TRUE(CheckReplayBlockFile(replay, 99, path, error));
     EXPECT_FALSE(CheckReplayBlockFile(replay, 98, path, error));
     EXPECT_EQ(error, path + ": made with another block file");
-    std::remove(path.c_str());
 }
 
 struct BadFile {
@@ -223,18 +218,12 @@ std::vector<BadFile> BadFiles() {
 }
 
 TEST(ReplayFile, EachBadFileGetsOneLineNamingItAndTheFault) {
-    const std::string path = TempPath("bad");
     for (const BadFile& bad : BadFiles()) {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        if (!bad.bytes.empty()) {
-            std::fwrite(bad.bytes.data(), 1, bad.bytes.size(), file);
-        }
-        std::fclose(file);
+        const std::string path = WriteTestFile(bad.bytes);
         EXPECT_EQ(ReadError(path), path + ": " + bad.message) << bad.what;
     }
-    std::remove(path.c_str());
-    EXPECT_EQ(ReadError(path), path + ": cannot open it: No such file or directory");
+    const std::string missing = TempPath("missing");
+    EXPECT_EQ(ReadError(missing), missing + ": cannot open it: No such file or directory");
     EXPECT_EQ(ReadError("/"), "/: cannot read it: Is a directory");
 }
 
