@@ -19,7 +19,7 @@ using PlayerFields = std::vector<std::unique_ptr<PlayerField>>;
 using FieldRulesRunner = std::function<bool(PlayerField& field, int32_t elapsedMs)>;
 
 // A person's command for fields: field j gets the keys its control set holds in
-// GameAssets::keyState (what ReadControls reads), with elapsedMs; not aborted.
+// GameAssets::keyState (HeldControls), with elapsedMs; not aborted.
 FrameCommand CommandFromKeys(const PlayerFields& fields, int32_t elapsedMs);
 
 // For each field in player order, its controls from the command (field j at index j) and then its

@@ -309,7 +309,6 @@ ComputerStyle StyleOf(ComputerStrength strength) {
 
 ComputerPlayer MakeComputerPlayer(ComputerStrength strength, uint32_t matchSeed, int32_t seat) {
     ComputerPlayer computer;
-    computer.strength = strength;
     computer.style = StyleOf(strength);
     // A mix of the seed and the seat (splitmix's finaliser); xorshift needs a state other than 0.
     uint32_t mixed = matchSeed * 0x9E3779B9u + static_cast<uint32_t>(seat) * 0x85EBCA6Bu;

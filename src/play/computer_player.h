@@ -36,7 +36,6 @@ struct ComputerStyle {
 };
 
 struct ComputerPlayer {
-    ComputerStrength strength = ComputerStrength::Normal;
     ComputerStyle style;
     // The player's own generator (xorshift), never the one that draws the blocks.
     uint32_t randomState = 1;

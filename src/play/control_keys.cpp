@@ -1,8 +1,5 @@
-// The table of the four control sets, and a person's field reading its keys.
+// The table of the four control sets, and which of a set's keys are held.
 #include "play/control_keys.h"
-
-#include "play/player_field.h"
-#include "shell/ground/game_assets.h"
 
 namespace {
 
@@ -27,10 +24,4 @@ FieldControls HeldControls(const Uint8* keyState, int32_t controlSet) {
     held.leftHeld = keyState[keys->left] != 0;
     held.rightHeld = keyState[keys->right] != 0;
     return held;
-}
-
-void PlayerField::ReadControls() {
-    const FieldControls held = HeldControls(GameAssets::keyState, controlSet);
-    leftHeld = held.leftHeld;
-    rightHeld = held.rightHeld;
 }

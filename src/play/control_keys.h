@@ -14,7 +14,7 @@ struct ControlKeys {
 };
 
 // The keys of control set 1..4 (arrows; A and D; J and L; keypad 4 and 6), or null for any other
-// set. PlayerField::ReadControls reads them; the simulator's bots press them.
+// set. HeldControls reads them; the simulator's bots press them.
 const ControlKeys* ControlKeysOf(int32_t controlSet);
 
 // Which of controlSet's two keys are down in keyState (none without a key state or for an unknown

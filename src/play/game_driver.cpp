@@ -99,7 +99,6 @@ void ShowFrame(uint8_t markedSeats) {
         }
     }
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
-    SetClip(0, 0, 800, 600);
     GameAssets::framePrev = GameAssets::frameNow;
 }
 

@@ -48,8 +48,7 @@ struct PlayerField {
     int32_t spawnRow = 0;
     int32_t quadrant = 1;
     int32_t controlSet = 1;
-    // The keys the rules read: a frame's command sets them (ApplyControls), a person's keyboard
-    // through ReadControls.
+    // The keys the rules read: a frame's command sets them (ApplyControls).
     bool leftHeld = false;
     bool rightHeld = false;
     int32_t moveDelay = 0;
@@ -74,8 +73,6 @@ struct PlayerField {
     void ResetForMatch();
     int32_t PileScore() const;
     void RemoveBrokenBlocks();
-    // Sets the held keys from GameAssets::keyState for the field's control set: a person's field.
-    void ReadControls();
     void ApplyControls(const FieldControls& controls);
     // The rules phase and then the presentation phase; false when this field won the game.
     bool Step(int32_t elapsedMs);

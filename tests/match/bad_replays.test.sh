@@ -51,13 +51,8 @@ check() {
 
 while IFS='|' read -r file message; do
     path=$work/$file
-    for program in game sim; do
-        if [ "$program" = game ]; then
-            check game 1 "$path: $message" -replay "$path"
-        else
-            check sim 1 "$path: $message" --replay "$path"
-        fi
-    done
+    check game 1 "$path: $message" -replay "$path"
+    check sim 1 "$path: $message" --replay "$path"
 done <<'CASES'
 missing.vorlith-replay|cannot open it: No such file or directory
 folder.vorlith-replay|cannot read it: Is a directory

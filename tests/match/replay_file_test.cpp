@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "match/replay_bytes.h"
+#include "support/archive_builder.h"
 #include "support/replay_fixtures.h"
 
 namespace {
@@ -135,12 +137,7 @@ std::string ReadError(const std::string& path) {
 }
 
 TEST(ReplayFile, TheBaseOfTheBadFilesIsGood) {
-    const std::string path = TempPath("good");
-    const std::vector<uint8_t> bytes = FileBytes({});
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    const std::string path = WriteTestFile(FileBytes({}));
     Replay replay;
     std::string error;
     ASSERT_TRUE(ReadReplayFile(path, replay, error)) << error;
@@ -148,7 +145,6 @@ TEST(ReplayFile, TheBaseOfTheBadFilesIsGood) {
     EXPECT_TRUE(CheckReplayBlockFile(replay, 99, path, error));
     EXPECT_FALSE(CheckReplayBlockFile(replay, 98, path, error));
     EXPECT_EQ(error, path + ": made with another block file");
-    std::remove(path.c_str());
 }
 
 struct BadFile {
@@ -156,6 +152,24 @@ struct BadFile {
     std::vector<uint8_t> bytes;
     std::string message;
 };
+
+using Bytes = std::vector<uint8_t>;
+
+// The good file with one field set to a bad value.
+template <typename Field, typename Value>
+FileParts With(Field FileParts::*field, Value value) {
+    FileParts parts;
+    parts.*field = Field(value);
+    return parts;
+}
+
+Bytes Varints(std::initializer_list<uint64_t> values) {
+    Bytes bytes;
+    for (uint64_t value : values) {
+        PutVarint(bytes, value);
+    }
+    return bytes;
+}
 
 std::vector<BadFile> BadFiles() {
     std::vector<BadFile> cases;
@@ -166,93 +180,50 @@ std::vector<BadFile> BadFiles() {
     cases.push_back(
         {"a picture", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0}, "not a replay"});
     cases.push_back({"the magic alone", {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'}, "truncated"});
-    FileParts parts;
-    parts.version = 2;
-    add("a later format", parts, "replay format version 2, this game reads version 1");
-    parts = {};
-    parts.players = 5;
-    add("five players", parts, "players 5 out of range (2 to 4)");
-    parts = {};
-    parts.players = 1;
-    add("one player", parts, "players 1 out of range (2 to 4)");
-    parts = {};
-    parts.themeChoice = 4;
-    add("theme choice", parts, "theme choice 4 out of range (0 to 3)");
-    parts = {};
-    parts.games = 10;
-    add("ten games", parts, "games 10 out of range (1 to 9)");
-    parts = {};
-    parts.winBy = 2;
-    add("win condition", parts, "win condition 2 out of range (0 to 1)");
-    parts = {};
-    parts.played = 2;
-    add("more games than set", parts, "games played 2 out of range (1 to 1)");
-    parts = {};
-    parts.theme = 3;
-    add("a game's theme", parts, "game 1: theme 3 out of range (0 to 2)");
-    parts = {};
-    parts.winner = 2;
-    add("a winner without a field", parts, "game 1: winner 2 out of range (-1 to 1)");
-    parts = {};
-    parts.frameCounts = {0x80, 0x00, 0};
-    add("an overlong number", parts, "game 1: garbage where a number belongs");
-    parts = {};
-    parts.frameCounts = {};
-    PutVarint(parts.frameCounts, 1000000000000);
-    PutVarint(parts.frameCounts, 1000000000);
-    add("a trillion frames", parts,
+    add("a later format", With(&FileParts::version, 2),
+        "replay format version 2, this game reads version 1");
+    add("five players", With(&FileParts::players, 5), "players 5 out of range (2 to 4)");
+    add("one player", With(&FileParts::players, 1), "players 1 out of range (2 to 4)");
+    add("theme choice", With(&FileParts::themeChoice, 4), "theme choice 4 out of range (0 to 3)");
+    add("ten games", With(&FileParts::games, 10), "games 10 out of range (1 to 9)");
+    add("win condition", With(&FileParts::winBy, 2), "win condition 2 out of range (0 to 1)");
+    add("more games than set", With(&FileParts::played, 2), "games played 2 out of range (1 to 1)");
+    add("a game's theme", With(&FileParts::theme, 3), "game 1: theme 3 out of range (0 to 2)");
+    add("a winner without a field", With(&FileParts::winner, 2),
+        "game 1: winner 2 out of range (-1 to 1)");
+    add("an overlong number", With(&FileParts::frameCounts, Bytes{0x80, 0x00, 0}),
+        "game 1: garbage where a number belongs");
+    add("a trillion frames", With(&FileParts::frameCounts, Varints({1000000000000, 1000000000})),
         "game 1: 1000000000 pile checkpoints, more than the file holds");
-    parts = {};
-    parts.frameCounts = {};
-    PutVarint(parts.frameCounts, 5000);
-    PutVarint(parts.frameCounts, 0);
-    add("missing checkpoints", parts,
+    add("missing checkpoints", With(&FileParts::frameCounts, Varints({5000, 0})),
         "game 1: 5000 frames need 5 pile checkpoints, the file has 0");
-    parts = {};
-    parts.keyRunsLength = 1000000;
-    add("a stream longer than the file", parts,
+    add("a stream longer than the file", With(&FileParts::keyRunsLength, 1000000),
         "game 1: its held keys take 1000000 bytes, more than the file holds");
-    parts = {};
-    parts.keyRuns = {0x00, 0x05};
-    add("keys for too many frames", parts, "game 1: its held keys cover more than its 3 frames");
-    parts = {};
-    parts.keyRuns = {0x00, 0x00};
-    add("keys for too few frames", parts, "game 1: its held keys cover only 1 of its 3 frames");
-    parts = {};
-    parts.keyRuns = {0x10, 0x02};
-    add("player 3's key in a two-player match", parts,
+    add("keys for too many frames", With(&FileParts::keyRuns, Bytes{0x00, 0x05}),
+        "game 1: its held keys cover more than its 3 frames");
+    add("keys for too few frames", With(&FileParts::keyRuns, Bytes{0x00, 0x00}),
+        "game 1: its held keys cover only 1 of its 3 frames");
+    add("player 3's key in a two-player match", With(&FileParts::keyRuns, Bytes{0x10, 0x02}),
         "game 1: held keys of a seat without a field");
-    parts = {};
-    parts.keyRuns = {0x00, 0x82};
-    add("a key run cut short", parts, "game 1: garbage in its held keys");
-    parts = {};
-    parts.frameTimes = {125};
-    add("an unknown frame time code", parts, "game 1: garbage in its frame times");
-    parts = {};
-    parts.frameTimes = {31, 31};
-    add("times for too many frames", parts, "game 1: its frame times cover more than its 3 frames");
-    parts = {};
-    parts.fingerprintBytes = 15;
-    add("the last fingerprint cut", parts, "truncated");
-    parts = {};
-    parts.after = {0};
-    add("a byte after the last game", parts, "garbage after the last game");
+    add("a key run cut short", With(&FileParts::keyRuns, Bytes{0x00, 0x82}),
+        "game 1: garbage in its held keys");
+    add("an unknown frame time code", With(&FileParts::frameTimes, Bytes{125}),
+        "game 1: garbage in its frame times");
+    add("times for too many frames", With(&FileParts::frameTimes, Bytes{31, 31}),
+        "game 1: its frame times cover more than its 3 frames");
+    add("the last fingerprint cut", With(&FileParts::fingerprintBytes, 15), "truncated");
+    add("a byte after the last game", With(&FileParts::after, Bytes{0}),
+        "garbage after the last game");
     return cases;
 }
 
 TEST(ReplayFile, EachBadFileGetsOneLineNamingItAndTheFault) {
-    const std::string path = TempPath("bad");
     for (const BadFile& bad : BadFiles()) {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        if (!bad.bytes.empty()) {
-            std::fwrite(bad.bytes.data(), 1, bad.bytes.size(), file);
-        }
-        std::fclose(file);
+        const std::string path = WriteTestFile(bad.bytes);
         EXPECT_EQ(ReadError(path), path + ": " + bad.message) << bad.what;
     }
-    std::remove(path.c_str());
-    EXPECT_EQ(ReadError(path), path + ": cannot open it: No such file or directory");
+    const std::string missing = TempPath("missing");
+    EXPECT_EQ(ReadError(missing), missing + ": cannot open it: No such file or directory");
     EXPECT_EQ(ReadError("/"), "/: cannot read it: Is a directory");
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,28 +40,38 @@ std::set<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
+// An environment variable as it was before: put back, or unset again, when this goes.
+struct SavedVariable {
+    std::string name;
+    std::optional<std::string> value;
+
+    explicit SavedVariable(const char* variable) : name(variable) {
+        if (const char* was = std::getenv(variable)) {
+            value = was;
+        }
+    }
+    ~SavedVariable() {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+};
+
 // Runs each test with its own data home and puts the environment back afterwards.
 struct ReplayStore : ::testing::Test {
     std::string base;
-    std::string savedDataHome;
-    bool hadDataHome = false;
+    SavedVariable dataHome{"XDG_DATA_HOME"};
 
     void SetUp() override {
         base = MakeTempFolder();
         ASSERT_FALSE(base.empty());
-        const char* dataHome = std::getenv("XDG_DATA_HOME");
-        hadDataHome = dataHome != nullptr;
-        savedDataHome = hadDataHome ? dataHome : "";
         setenv("XDG_DATA_HOME", base.c_str(), 1);
     }
-    void TearDown() override {
-        if (hadDataHome) {
-            setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        std::system(("rm -rf '" + base + "'").c_str());
-    }
+    void TearDown() override { std::system(("rm -rf '" + base + "'").c_str()); }
 
     // Keeps a replay and returns what it printed on stderr.
     std::string Keep(const Replay& replay, std::time_t startedAt, bool expected,
@@ -73,9 +84,7 @@ struct ReplayStore : ::testing::Test {
 
 TEST_F(ReplayStore, TheFolderFollowsXdgDataHomeElseHome) {
     EXPECT_EQ(ReplayFolder(), base + "/vorlith/replays");
-    const char* home = std::getenv("HOME");
-    const bool hadHome = home != nullptr;
-    const std::string saved = hadHome ? home : "";
+    const SavedVariable home("HOME");
     setenv("HOME", "/home/ann", 1);
     for (const char* unusable : {"", "relative/share"}) {
         setenv("XDG_DATA_HOME", unusable, 1);
@@ -83,11 +92,6 @@ TEST_F(ReplayStore, TheFolderFollowsXdgDataHomeElseHome) {
     }
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(ReplayFolder(), "/home/ann/.local/share/vorlith/replays");
-    if (hadHome) {
-        setenv("HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("HOME");
-    }
 }
 
 TEST_F(ReplayStore, AKeptReplayReadsBackUnderItsStartTimeAndNothingIsOverwritten) {

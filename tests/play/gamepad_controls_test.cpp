@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blocks/block_draws.h"
+#include "play/control_keys.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "support/gamepad_fixtures.h"
@@ -88,7 +89,7 @@ class GamepadFieldTest : public testing::Test {
         keys = PlayKeys(pads);
         GameAssets::keyState = keys.data();
         for (PlayerField* field : {&player1, &player2}) {
-            field->ReadControls();
+            field->ApplyControls(HeldControls(GameAssets::keyState, field->controlSet));
             field->Step(elapsedMs);
         }
         GameAssets::keyState = nullptr;

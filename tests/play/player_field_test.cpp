@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "play/control_keys.h"
 #include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
 
@@ -128,23 +129,23 @@ struct ControlCase {
     bool right;
 };
 
-class ReadControlsTest : public testing::TestWithParam<ControlCase> {};
+class HeldControlsTest : public testing::TestWithParam<ControlCase> {};
 
-TEST_P(ReadControlsTest, ReadsOnlyTheKeysOfItsControlSet) {
+TEST_P(HeldControlsTest, ReadsOnlyTheKeysOfItsControlSet) {
     FakeKeys keys;
     const ControlCase c = GetParam();
     keys.keys[c.key] = 1;
     PlayerField field(1, c.controlSet);
-    field.ReadControls();
+    field.ApplyControls(HeldControls(GameAssets::keyState, field.controlSet));
     EXPECT_EQ(field.leftHeld, c.left);
     EXPECT_EQ(field.rightHeld, c.right);
     keys.keys[c.key] = 0;
-    field.ReadControls();
+    field.ApplyControls(HeldControls(GameAssets::keyState, field.controlSet));
     EXPECT_FALSE(field.leftHeld);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, ReadControlsTest,
+    Keys, HeldControlsTest,
     testing::Values(ControlCase{1, SDLK_LEFT, true, false}, ControlCase{1, SDLK_RIGHT, false, true},
                     ControlCase{2, SDLK_a, true, false}, ControlCase{2, SDLK_d, false, true},
                     ControlCase{2, SDLK_LEFT, false, false}, ControlCase{3, SDLK_j, true, false},

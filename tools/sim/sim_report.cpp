@@ -2,6 +2,7 @@
 #include "sim_report.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -12,19 +13,12 @@ double Percent(int64_t part, int64_t whole) {
 }  // namespace
 
 void AddToSummary(SimSummary& summary, const SimGameResult& game) {
-    if (summary.games == 0) {
-        summary.shortestGameMs = game.gameMs;
-        summary.longestGameMs = game.gameMs;
-    }
     ++summary.games;
     if (game.winner >= 0 && game.winner < 4) {
         ++summary.wins[game.winner];
     } else {
         ++summary.timeouts;
     }
-    summary.totalGameMs += game.gameMs;
-    summary.shortestGameMs = std::min(summary.shortestGameMs, game.gameMs);
-    summary.longestGameMs = std::max(summary.longestGameMs, game.gameMs);
     for (const SimFieldResult& field : game.fields) {
         summary.landed += field.landed;
         summary.broken += field.broken;
@@ -91,8 +85,10 @@ void PrintGameRow(FILE* out, int32_t gameNumber, uint32_t seed, const SimGameRes
 
 void PrintSummary(FILE* out, const SimSummary& summary, const SimOptions& options,
                   bool withTiming) {
-    const double meanSeconds =
-        summary.games > 0 ? summary.totalGameMs / 1000.0 / summary.games : 0.0;
+    const std::vector<int32_t>& lengths = summary.gameLengthsMs;
+    const int64_t totalGameMs = std::accumulate(lengths.begin(), lengths.end(), int64_t{0});
+    const double meanSeconds = summary.games > 0 ? totalGameMs / 1000.0 / summary.games : 0.0;
+    const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
     std::fprintf(out, "summary: %d games, wins", summary.games);
     for (int32_t player = 0; player < 4; ++player) {
         if (summary.wins[player] > 0) {
@@ -101,7 +97,8 @@ void PrintSummary(FILE* out, const SimSummary& summary, const SimOptions& option
     }
     std::fprintf(out, ", draws %d; seconds mean %.1f median %.1f min %.1f max %.1f",
                  summary.timeouts, meanSeconds, MedianGameMs(summary) / 1000.0,
-                 summary.shortestGameMs / 1000.0, summary.longestGameMs / 1000.0);
+                 lengths.empty() ? 0.0 : *shortest / 1000.0,
+                 lengths.empty() ? 0.0 : *longest / 1000.0);
     std::fprintf(out, "; landed %lld broken %lld (%.1f%%)", static_cast<long long>(summary.landed),
                  static_cast<long long>(summary.broken), Percent(summary.broken, summary.landed));
     if (withTiming) {

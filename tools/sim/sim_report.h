@@ -11,13 +11,10 @@ struct SimSummary {
     int32_t games = 0;
     int32_t wins[4] = {};
     int32_t timeouts = 0;
-    int64_t totalGameMs = 0;
-    int32_t shortestGameMs = 0;
-    int32_t longestGameMs = 0;
     int64_t landed = 0;
     int64_t broken = 0;
     int64_t maxStepMicros = 0;
-    // Every game's length, for the median.
+    // Every game's length: the mean, median, shortest and longest come from them.
     std::vector<int32_t> gameLengthsMs;
     // By seat: the dearest frame of a computer's thinking.
     int64_t maxThinkMicros[4] = {};
