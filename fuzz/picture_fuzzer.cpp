@@ -14,22 +14,18 @@
 #include "archive/datafile.h"
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/game_assets.h"
+#include "shell/ground/png_chunk_walk.h"
 
 namespace {
 
 constexpr uint64_t maxPixels = 1u << 20;
-
-uint32_t BigEndian32(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
 
 // The header's width times its height, read where IHDR's fields lie in a picture.
 bool AsksForTooManyPixels(const uint8_t* data, size_t size) {
     if (size < 24) {
         return false;
     }
-    return static_cast<uint64_t>(BigEndian32(data + 16)) * BigEndian32(data + 20) > maxPixels;
+    return static_cast<uint64_t>(PngUint32(data + 16)) * PngUint32(data + 20) > maxPixels;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -13,18 +12,8 @@
 
 namespace {
 
-struct Keys {
-    std::array<Uint8, SDLK_LAST> state{};
-
-    Keys(std::initializer_list<SDLKey> held) {
-        for (SDLKey key : held) {
-            state[key] = 1;
-        }
-    }
-};
-
 SetupMenuAction Press(MatchSetupMenu& menu, std::initializer_list<SDLKey> held, int32_t ms = 0) {
-    return UpdateMatchSetupMenu(menu, Keys(held).state.data(), ms);
+    return UpdateMatchSetupMenu(menu, HeldKeys(held).data(), ms);
 }
 
 MatchSetupMenu OnLine(int32_t line) {

@@ -3,17 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <initializer_list>
+
+#include "support/gamepad_fixtures.h"
 
 namespace {
 
 MainMenuAction Press(MainMenu& menu, std::initializer_list<SDLKey> held, int32_t ms = 0) {
-    std::array<Uint8, SDLK_LAST> keys{};
-    for (SDLKey key : held) {
-        keys[key] = 1;
-    }
-    return UpdateMainMenu(menu, keys.data(), ms);
+    return UpdateMainMenu(menu, HeldKeys(held).data(), ms);
 }
 
 TEST(MainMenuKeys, HighlightStopsAtTheEndsWithoutWrapping) {

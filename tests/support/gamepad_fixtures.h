@@ -11,6 +11,9 @@
 
 using KeyArray = std::array<Uint8, SDLK_LAST>;
 
+// The keyboard's held keys, every other key up.
+KeyArray HeldKeys(std::initializer_list<SDLKey> keyboard);
+
 // The keyboard's held keys with what the pads hold under map merged in.
 KeyArray KeysWithPads(const std::vector<GamepadSnapshot>& pads, GamepadKeyMap map,
                       std::initializer_list<SDLKey> keyboard = {});

@@ -9,11 +9,6 @@ const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Length and type before the data, the CRC after it.
 constexpr uint64_t chunkFrame = 12;
 
-uint32_t BigEndian32(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
-}
-
 }  // namespace
 
 PngWalk WalkPngChunks(const uint8_t* bytes, uint32_t size) {
@@ -25,7 +20,7 @@ PngWalk WalkPngChunks(const uint8_t* bytes, uint32_t size) {
         if (size - at < chunkFrame) {
             return PngWalk::chunkPastEnd;
         }
-        const uint64_t end = at + chunkFrame + BigEndian32(bytes + at);
+        const uint64_t end = at + chunkFrame + PngUint32(bytes + at);
         if (end > size) {
             return PngWalk::chunkPastEnd;
         }
