@@ -3,18 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <initializer_list>
+
+#include "support/gamepad_fixtures.h"
 
 namespace {
 
 NetworkMenuAction Press(NetworkMenu& menu, std::initializer_list<SDLKey> held,
                         const std::string& typed = "", int32_t ms = 100) {
-    std::array<Uint8, SDLK_LAST> keys{};
-    for (SDLKey key : held) {
-        keys[key] = 1;
-    }
-    return UpdateNetworkMenu(menu, keys.data(), typed, ms);
+    return UpdateNetworkMenu(menu, HeldKeys(held).data(), typed, ms);
 }
 
 NetworkMenu OnLine(int32_t line) {

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # The settings of whoever runs the tests stay out of it: no settings file unless a case writes one.
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 unset DISPLAY
 failures=0
 music="india.s3m chick.it war.it victory.it menu.s3m"
