@@ -51,7 +51,11 @@ void PaintClouds(Image& image, Random& random, int32_t count, float top, float b
     for (int32_t i = 0; i < count; ++i) {
         Mask cloud(image.width, image.height);
         float x = (i + random.Range(0.1f, 0.9f)) * image.width / count;
-        AddCloud(cloud, x, random.Range(top, bottom), random.Range(minSize, maxSize), random);
+        // The draws are named one a statement: the order in which a call's arguments are worked
+        // out is the compiler's choice, and another order would paint another sky.
+        float size = random.Range(minSize, maxSize);
+        float y = random.Range(top, bottom);
+        AddCloud(cloud, x, y, size, random);
         PaintLit(image, cloud, base, light, 6.0f, random.Int(0, 9999), 0.05f);
     }
 }
@@ -67,8 +71,11 @@ Image IndiaFar() {
     Random random(101);
     for (int32_t i = 0; i < 5; ++i) {
         Mask streak(farWidth, farHeight);
-        FillEllipse(streak, random.Range(0.0f, farWidth), random.Range(160.0f, 420.0f),
-                    random.Range(50.0f, 110.0f), random.Range(3.0f, 6.0f));
+        float radiusY = random.Range(3.0f, 6.0f);
+        float radiusX = random.Range(50.0f, 110.0f);
+        float y = random.Range(160.0f, 420.0f);
+        float x = random.Range(0.0f, farWidth);
+        FillEllipse(streak, x, y, radiusX, radiusY);
         PaintMask(far, streak, 0, 0, Rgb(255, 214, 176, 70));
     }
     PaintHazyRidge(far, 600.0f, 70.0f, 70.0f, 11, Rgb(170, 110, 118), Rgb(196, 138, 124));
