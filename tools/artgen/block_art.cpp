@@ -9,6 +9,7 @@
 #include "block_file.h"
 #include "block_shading.h"
 #include "noise.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -48,16 +49,17 @@ Colour PaintGranite(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) 
 
 Colour PaintMarble(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) {
     float warp = Fractal(x / 26.0f, y / 26.0f, seed, 4);
-    float wave = std::sin(x * 0.09f + y * 0.05f + warp * 9.0f);
-    float vein = std::pow(1.0f - std::fabs(wave), 12.0f);
-    float fine = std::pow(1.0f - std::fabs(std::sin(x * 0.21f - y * 0.13f + warp * 14.0f)), 30.0f);
+    float wave = SteadySin(x * 0.09f + y * 0.05f + warp * 9.0f);
+    float vein = SteadyPow(1.0f - std::fabs(wave), 12.0f);
+    float fine =
+        SteadyPow(1.0f - std::fabs(SteadySin(x * 0.21f - y * 0.13f + warp * 14.0f)), 30.0f);
     Colour c = Scaled(Rgb(230, 226, 218), 0.93f + 0.08f * Fractal(x / 9.0f, y / 9.0f, seed + 3, 2));
     c = Mix(c, Rgb(128, 124, 134), 0.65f * vein + 0.3f * fine);
     return Bevel(c, PieceEdges(block, x, y), 3, 0.5f, 0.35f);
 }
 
 Colour PaintSandstone(const BlockArt&, int32_t x, int32_t y, uint32_t seed) {
-    float strata = 0.5f + 0.5f * std::sin(y * 0.9f + Fractal(x / 18.0f, y / 6.0f, seed, 3) * 6.0f);
+    float strata = 0.5f + 0.5f * SteadySin(y * 0.9f + Fractal(x / 18.0f, y / 6.0f, seed, 3) * 6.0f);
     float pits = Fractal(x / 2.0f, y / 2.0f, seed + 11, 2);
     Colour c = Scaled(Rgb(212, 172, 112), 0.86f + 0.12f * strata + 0.1f * pits);
     return CellBevel(c, x, y, 2, 0.3f, 0.35f);
@@ -93,7 +95,7 @@ Colour PaintWood(const BlockArt& block, int32_t x, int32_t y, uint32_t seed) {
         c = Rgb(76, 48, 26);
     } else {
         float g = Fractal(along / 40.0f + plank * 7.0f, across / 2.5f, seed, 3);
-        float rings = 0.5f + 0.5f * std::sin(g * 40.0f);
+        float rings = 0.5f + 0.5f * SteadySin(g * 40.0f);
         Colour base = Mix(Rgb(150, 98, 52), Rgb(182, 126, 70), Hash2(plank, 0, seed));
         c = Scaled(base, 0.8f + 0.26f * rings);
     }

@@ -8,6 +8,7 @@
 #include "art_context.h"
 #include "draw.h"
 #include "random.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ std::vector<Crack> MakeCracks() {
         float heading = angle;
         for (int32_t step = 0; step < 6; ++step) {
             heading += random.Range(-0.5f, 0.5f);
-            p.x += std::cos(heading) * 2.0f;
-            p.y += std::sin(heading) * 2.0f;
+            p.x += SteadyCos(heading) * 2.0f;
+            p.y += SteadySin(heading) * 2.0f;
             crack.points.push_back(p);
         }
         cracks.push_back(crack);
@@ -109,13 +110,13 @@ Image PaintBurst(const std::vector<Particle>& dust, const std::vector<Particle>&
     float ease = 1.0f - (1.0f - t) * (1.0f - t);
     float fadeIn = std::min(1.0f, t * 10.0f + 0.3f);
     for (const Particle& p : dust) {
-        float x = centre + std::cos(p.angle) * p.speed * ease;
-        float y = centre + std::sin(p.angle) * p.speed * ease - 5.0f * t;
+        float x = centre + SteadyCos(p.angle) * p.speed * ease;
+        float y = centre + SteadySin(p.angle) * p.speed * ease - 5.0f * t;
         float radius = p.size * (0.7f + 1.2f * ease);
-        float alpha = 0.85f * fadeIn * std::pow(1.0f - t, 1.1f);
+        float alpha = 0.85f * fadeIn * SteadyPow(1.0f - t, 1.1f);
         for (int32_t py = 0; py < 64; ++py) {
             for (int32_t px = 0; px < 64; ++px) {
-                float d = std::hypot(px + 0.5f - x, py + 0.5f - y) / radius;
+                float d = SteadyHypot(px + 0.5f - x, py + 0.5f - y) / radius;
                 if (d < 1.0f) {
                     Colour c = p.colour;
                     c.a = alpha * (1.0f - d * d);
@@ -129,8 +130,8 @@ Image PaintBurst(const std::vector<Particle>& dust, const std::vector<Particle>&
     }
     float debrisFade = std::clamp((1.0f - t) / 0.4f, 0.0f, 1.0f);
     for (const Particle& p : debris) {
-        float x = centre + std::cos(p.angle) * p.speed * ease;
-        float y = centre + std::sin(p.angle) * p.speed * ease + 8.0f * t * t;
+        float x = centre + SteadyCos(p.angle) * p.speed * ease;
+        float y = centre + SteadySin(p.angle) * p.speed * ease + 8.0f * t * t;
         Colour edge = Scaled(p.colour, 0.45f);
         edge.a = debrisFade;
         Colour body = p.colour;

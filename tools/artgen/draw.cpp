@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "steady_math.h"
+
 void FillRect(Image& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Colour& c) {
     for (int32_t y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
         for (int32_t x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
@@ -19,7 +21,7 @@ void FillCircle(Image& image, float cx, float cy, float radius, const Colour& c)
     int32_t y1 = static_cast<int32_t>(std::ceil(cy + radius + 1));
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x) {
-            float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            float d = SteadyHypot(x + 0.5f - cx, y + 0.5f - cy);
             image.Blend(x, y, c, std::clamp(radius - d + 0.5f, 0.0f, 1.0f));
         }
     }
@@ -39,7 +41,7 @@ void DrawLine(Image& image, float x0, float y0, float x1, float y1, float width,
             float px = x + 0.5f - x0;
             float py = y + 0.5f - y0;
             float t = std::clamp((px * dx + py * dy) / lengthSq, 0.0f, 1.0f);
-            float d = std::hypot(px - t * dx, py - t * dy);
+            float d = SteadyHypot(px - t * dx, py - t * dy);
             image.Blend(x, y, c, std::clamp(half - d + 0.5f, 0.0f, 1.0f));
         }
     }
@@ -210,7 +212,7 @@ Mask DilateMask(const Mask& mask, float radius) {
             float best = 0.0f;
             for (int32_t dy = -r; dy <= r; ++dy) {
                 for (int32_t dx = -r; dx <= r; ++dx) {
-                    float d = std::hypot(static_cast<float>(dx), static_cast<float>(dy));
+                    float d = SteadyHypot(static_cast<float>(dx), static_cast<float>(dy));
                     float weight = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
                     best = std::max(best, mask.Get(x + dx, y + dy) * weight);
                 }

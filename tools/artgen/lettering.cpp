@@ -1,10 +1,10 @@
 #include "lettering.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "draw.h"
 #include "noise.h"
+#include "steady_math.h"
 #include "text_render.h"
 
 LetteringStyle GoldLettering() {
@@ -51,7 +51,8 @@ void PaintLettering(Image& image, const Mask& text, int32_t x, int32_t y,
         int32_t my = py - top;
         float t = static_cast<float>(my - pad) / static_cast<float>(std::max(1, text.height));
         // A bright band a third of the way down, as on polished metal.
-        float band = std::exp(-std::pow((t - 0.3f) * 6.0f, 2.0f));
+        const float fromBand = (t - 0.3f) * 6.0f;
+        float band = SteadyExp(-(fromBand * fromBand));
         Colour c = Mix(style.fillTop, style.fillBottom, std::clamp(t, 0.0f, 1.0f));
         c = Mix(c, Rgb(255, 250, 230), 0.35f * band);
         // Emboss: light from the top left on the blurred relief.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "noise.h"
+#include "steady_math.h"
 
 void FillVerticalGradient(Image& image, const GradientStops& stops) {
     for (int32_t y = 0; y < image.height; ++y) {
@@ -32,7 +33,7 @@ void AddGlow(Image& image, float cx, float cy, float radius, const Colour& c) {
     int32_t y1 = std::min(image.height - 1, static_cast<int32_t>(cy + radius));
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x) {
-            float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / radius;
+            float d = SteadyHypot(x + 0.5f - cx, y + 0.5f - cy) / radius;
             if (d < 1.0f) {
                 float fall = (1.0f - d) * (1.0f - d);
                 image.Blend(x, y, c, fall);

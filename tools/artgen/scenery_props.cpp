@@ -1,11 +1,11 @@
 #include "scenery_props.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "draw.h"
 #include "scenery.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ Mask CanvasMask(const Image& image) {
 // A branch that forks twice more, thinning at each fork.
 void Branch(Image& image, float x, float y, float angle, float length, float width, int32_t depth,
             const Colour& c, Random& random) {
-    float ex = x + std::cos(angle) * length;
-    float ey = y + std::sin(angle) * length;
+    float ex = x + SteadyCos(angle) * length;
+    float ey = y + SteadySin(angle) * length;
     DrawLine(image, x, y, ex, ey, width, c);
     if (depth == 0) {
         return;
@@ -53,12 +53,12 @@ void PaintTemple(Image& image, float x, float baseY, float width, float height, 
     float towerTop = baseY - height * 0.92f;
     for (int32_t i = 0; i <= 20; ++i) {
         float t = i / 20.0f;
-        float w = towerHalf * (1.0f - std::pow(t, 2.2f) * 0.8f);
+        float w = towerHalf * (1.0f - SteadyPow(t, 2.2f) * 0.8f);
         tower.push_back({towerX - w, towerBase + (towerTop - towerBase) * t});
     }
     for (int32_t i = 20; i >= 0; --i) {
         float t = i / 20.0f;
-        float w = towerHalf * (1.0f - std::pow(t, 2.2f) * 0.8f);
+        float w = towerHalf * (1.0f - SteadyPow(t, 2.2f) * 0.8f);
         tower.push_back({towerX + w, towerBase + (towerTop - towerBase) * t});
     }
     FillPolygon(body, tower);
@@ -68,7 +68,7 @@ void PaintTemple(Image& image, float x, float baseY, float width, float height, 
     // The tower's tiers and the hall's dark doorways and pillars.
     for (int32_t tier = 1; tier < 9; ++tier) {
         float t = tier / 9.0f;
-        float w = towerHalf * (1.0f - std::pow(t, 2.2f) * 0.8f);
+        float w = towerHalf * (1.0f - SteadyPow(t, 2.2f) * 0.8f);
         float y = towerBase + (towerTop - towerBase) * t;
         DrawLine(image, towerX - w + 1.0f, y, towerX + w - 1.0f, y, 1.5f, shadow);
     }
@@ -119,10 +119,10 @@ void PaintPalm(Image& image, float x, float baseY, float height, float bend, Ran
         float fx = px;
         float fy = py;
         for (int32_t s = 1; s <= 5; ++s) {
-            float droop = s * 0.12f * (std::cos(angle) > 0 ? 1.0f : -1.0f);
+            float droop = s * 0.12f * (SteadyCos(angle) > 0 ? 1.0f : -1.0f);
             float a = angle + droop;
-            float nx = fx + std::cos(a) * length / 5.0f;
-            float ny = fy + std::sin(a) * length / 5.0f + s * 0.8f;
+            float nx = fx + SteadyCos(a) * length / 5.0f;
+            float ny = fy + SteadySin(a) * length / 5.0f + s * 0.8f;
             DrawLine(image, fx, fy, nx, ny, 4.0f - s * 0.5f,
                      f % 2 == 0 ? Rgb(72, 112, 54) : Rgb(92, 132, 60));
             fx = nx;
@@ -198,7 +198,7 @@ void PaintTree(Image& image, float x, float baseY, float radius, Random& random)
         float a = random.Range(0.0f, 6.2832f);
         float d = random.Range(0.0f, radius * 0.55f);
         float r = radius * random.Range(0.45f, 0.65f);
-        FillEllipse(crown, x + std::cos(a) * d, cy + std::sin(a) * d * 0.8f, r, r * 0.9f);
+        FillEllipse(crown, x + SteadyCos(a) * d, cy + SteadySin(a) * d * 0.8f, r, r * 0.9f);
     }
     PaintLit(image, crown, Rgb(60, 108, 50), Rgb(112, 164, 76), radius * 0.35f, random.Int(0, 9999),
              0.2f);
@@ -289,7 +289,7 @@ void PaintWirePosts(Image& image, float fromX, float toX, float baseY) {
                 float prevY = baseY - level;
                 for (int32_t s = 1; s <= 8; ++s) {
                     float nx = px + s * 5.0f;
-                    float ny = baseY - level + std::sin(s * 1.9f) * 2.5f;
+                    float ny = baseY - level + SteadySin(s * 1.9f) * 2.5f;
                     DrawLine(image, prevX, prevY, nx, ny, 1.0f, wire);
                     prevX = nx;
                     prevY = ny;

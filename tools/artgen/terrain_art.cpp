@@ -1,12 +1,11 @@
 // The two terrain layers of each theme. The near layer (944 x 1296) has the ground at its bottom
 // and transparent sky above the scenery; the far layer (480 x 648) is an opaque sky with distant
 // land whose horizon sits low, behind the near layer's scenery.
-#include <cmath>
-
 #include "art_context.h"
 #include "noise.h"
 #include "scenery.h"
 #include "scenery_props.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -126,7 +125,7 @@ Image ChickNear() {
     // Crop rows on the field in front.
     Mask field = RidgeMask(nearWidth, nearHeight, 1258.0f, 10.0f, 200.0f, 44);
     PaintMask(near, field, 0, 0, [](int32_t x, int32_t y) {
-        float row = std::sin(y * 1.3f + x * 0.02f);
+        float row = SteadySin(y * 1.3f + x * 0.02f);
         return row > 0.3f ? Rgb(118, 160, 66) : Rgb(98, 140, 58);
     });
     PaintFence(near, 8.0f, 936.0f, 1272.0f);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "steady_math.h"
+
 namespace {
 
 struct Angle {
@@ -11,7 +13,7 @@ struct Angle {
 
 Angle FilterAngle(float hz, float q, float rate) {
     float w = 2.0f * kPi * hz / rate;
-    return {std::cos(w), std::sin(w) / (2.0f * q)};
+    return {SteadyCos(w), SteadySin(w) / (2.0f * q)};
 }
 
 Biquad Normalised(float b0, float b1, float b2, float a0, float a1, float a2) {
@@ -52,7 +54,7 @@ void Retune(Biquad& filter, const Biquad& coefficients) {
 }
 
 float Decay(float tSeconds, float decaySeconds) {
-    return std::exp(-tSeconds / decaySeconds);
+    return SteadyExp(-tSeconds / decaySeconds);
 }
 
 void NormalizePeak(std::vector<float>& samples, float peak) {

@@ -4,6 +4,7 @@
 
 #include "dsp_basics.h"
 #include "noise_source.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ std::vector<float> SynthesizeHit() {
         // The body: a sine falling from 150 Hz to 48 Hz, like a heavy drum struck once.
         float freq = 48.0f + 102.0f * Decay(t, 0.025f);
         phase += 2.0f * kPi * freq / kOutputRate;
-        float body = std::sin(phase) * Decay(t, 0.11f);
-        float knock = std::sin(2.0f * kPi * 310.0f * t) * Decay(t, 0.025f) * 0.35f;
+        float body = SteadySin(phase) * Decay(t, 0.11f);
+        float knock = SteadySin(2.0f * kPi * 310.0f * t) * Decay(t, 0.025f) * 0.35f;
         float n = noise.Bipolar();
         float click = clickTone.Process(n) * Decay(t, 0.006f) * 0.9f;
         float thud = thudTone.Process(n) * Decay(t, 0.05f) * 1.6f;
@@ -70,7 +71,7 @@ std::vector<float> SynthesizeBreaking() {
         float slip = 0.0f;
         if (t >= nextSlip && t < crackAt) {
             slip = 1.0f;
-            float rate = 38.0f + 18.0f * std::sin(2.0f * kPi * 1.7f * t) + 8.0f * noise.Bipolar();
+            float rate = 38.0f + 18.0f * SteadySin(2.0f * kPi * 1.7f * t) + 8.0f * noise.Bipolar();
             nextSlip = t + 1.0f / rate;
         }
         float swell = std::fmin(1.0f, 0.25f + t / 0.5f);
@@ -94,7 +95,7 @@ std::vector<float> SynthesizeBreaking() {
     // A soft saturation thickens the clicks, so the creak carries at a moderate peak.
     NormalizePeak(out, 1.0f);
     for (float& s : out) {
-        s = std::tanh(2.5f * s);
+        s = SteadyTanh(2.5f * s);
     }
     NormalizePeak(out, kBreakingPeak);
     return out;

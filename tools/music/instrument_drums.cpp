@@ -5,6 +5,7 @@
 
 #include "dsp_basics.h"
 #include "noise_source.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct FallingSine {
     float Next(float t) {
         float hz = endHz + (startHz - endHz) * Decay(t, fallSeconds);
         phase += 2.0f * kPi * hz / kOutputRate;
-        return std::sin(phase);
+        return SteadySin(phase);
     }
 };
 
@@ -51,7 +52,7 @@ InstrumentSound SynthesizeSnare() {
     Biquad crack = MakeBandPass(3500.0f, 1.2f, kOutputRate);
     return Render(0.35f, 0xC2u, [=](float t, float n) mutable {
         float skin =
-            (std::sin(2.0f * kPi * 185.0f * t) + 0.5f * std::sin(2.0f * kPi * 330.0f * t)) *
+            (SteadySin(2.0f * kPi * 185.0f * t) + 0.5f * SteadySin(2.0f * kPi * 330.0f * t)) *
             Decay(t, 0.05f);
         return 0.7f * skin + wires.Process(n) * Decay(t, 0.11f) +
                crack.Process(n) * Decay(t, 0.02f);
@@ -106,7 +107,7 @@ InstrumentSound SynthesizeCrash() {
         // Inharmonic square partials give the noise its metal.
         float ring = 0.0f;
         for (float hz : {427.0f, 611.0f, 843.0f, 1187.0f}) {
-            ring += std::sin(2.0f * kPi * hz * t) > 0.0f ? 0.1f : -0.1f;
+            ring += SteadySin(2.0f * kPi * hz * t) > 0.0f ? 0.1f : -0.1f;
         }
         return air.Process(n + ring) * Decay(t, 0.45f);
     });
@@ -117,10 +118,10 @@ InstrumentSound SynthesizeTabla() {
     Biquad slap = MakeBandPass(2500.0f, 2.0f, kOutputRate);
     return Render(0.7f, 0xC9u, [=](float t, float n) mutable {
         // The loaded skin rings with nearly harmonic overtones.
-        float ring = std::sin(2.0f * kPi * f * t) * Decay(t, 0.22f) +
-                     0.5f * std::sin(2.0f * kPi * 2.0f * f * t) * Decay(t, 0.14f) +
-                     0.3f * std::sin(2.0f * kPi * 3.0f * f * t) * Decay(t, 0.08f) +
-                     0.15f * std::sin(2.0f * kPi * 4.0f * f * t) * Decay(t, 0.05f);
+        float ring = SteadySin(2.0f * kPi * f * t) * Decay(t, 0.22f) +
+                     0.5f * SteadySin(2.0f * kPi * 2.0f * f * t) * Decay(t, 0.14f) +
+                     0.3f * SteadySin(2.0f * kPi * 3.0f * f * t) * Decay(t, 0.08f) +
+                     0.15f * SteadySin(2.0f * kPi * 4.0f * f * t) * Decay(t, 0.05f);
         return ring + slap.Process(n) * Decay(t, 0.008f) * 2.0f;
     });
 }

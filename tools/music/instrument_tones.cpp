@@ -6,12 +6,13 @@
 
 #include "dsp_basics.h"
 #include "noise_source.h"
+#include "steady_math.h"
 
 namespace {
 
 // The rate at which a tone is held when its fixed period sounds its reference note.
 float ToneRate(int referenceNote) {
-    return static_cast<float>(kToneBaseRate) * std::pow(2.0f, (referenceNote - 60) / 12.0f);
+    return static_cast<float>(kToneBaseRate) * SteadyPow(2.0f, (referenceNote - 60) / 12.0f);
 }
 
 float SmoothStep(float x) {
@@ -50,7 +51,7 @@ InstrumentSound Sustained(const SustainedSpec& tone) {
         for (int i = 0; i < length; ++i) {
             float env = openFrames > 0 && i < openFrames ? SmoothStep(float(i) / openFrames) : 1.0f;
             float angle = radiansPerStep * static_cast<float>((cycles * i) % loop) + phase;
-            out[i] += gain * env * std::sin(angle);
+            out[i] += gain * env * SteadySin(angle);
         }
     };
     for (int h = 1; h <= harmonicCount; ++h) {
@@ -87,7 +88,7 @@ float Rolloff(int h, float fundamentalHz, float cutoffHz) {
 }
 
 float ReferenceHz(int note) {
-    return 261.6256f * std::pow(2.0f, (note - 60) / 12.0f);
+    return 261.6256f * SteadyPow(2.0f, (note - 60) / 12.0f);
 }
 
 // A plucked string: a delay line of `delay` frames refilled through a two-point average, so one
@@ -142,7 +143,8 @@ InstrumentSound SynthesizeBowed() {
     SustainedSpec tone;
     tone.cyclesPerLoop = 64;
     for (int h = 1; h <= 24; ++h) {
-        float body = 1.0f + 0.8f * std::exp(-std::pow((h * 262.0f - 1100.0f) / 500.0f, 2.0f));
+        const float fromBody = (h * 262.0f - 1100.0f) / 500.0f;
+        float body = 1.0f + 0.8f * SteadyExp(-(fromBody * fromBody));
         tone.harmonics.push_back(body * Rolloff(h, 262.0f, 3500.0f) / h);
     }
     tone.detunes = {0, 1, -1};
@@ -159,7 +161,7 @@ InstrumentSound SynthesizePad() {
     SustainedSpec tone;
     tone.cyclesPerLoop = 96;
     for (int h = 1; h <= 16; ++h) {
-        tone.harmonics.push_back(Rolloff(h, 262.0f, 1400.0f) / std::pow(float(h), 1.3f));
+        tone.harmonics.push_back(Rolloff(h, 262.0f, 1400.0f) / SteadyPow(float(h), 1.3f));
     }
     tone.detunes = {0, 1, -1};
     tone.detuneGains = {1.0f, 0.7f, 0.7f};
@@ -173,7 +175,7 @@ InstrumentSound SynthesizeBrass() {
     tone.referenceNote = 48;
     tone.cyclesPerLoop = 32;
     for (int h = 1; h <= 30; ++h) {
-        tone.harmonics.push_back(Rolloff(h, ReferenceHz(48), 2200.0f) / std::pow(float(h), 0.7f));
+        tone.harmonics.push_back(Rolloff(h, ReferenceHz(48), 2200.0f) / SteadyPow(float(h), 0.7f));
     }
     tone.detunes = {0, 1};
     tone.detuneGains = {1.0f, 0.35f};
@@ -202,9 +204,10 @@ InstrumentSound SynthesizeDrone() {
     tone.cyclesPerLoop = 64;
     for (int h = 1; h <= 30; ++h) {
         // The bridge's buzz lifts a band of upper harmonics.
-        float buzz = 1.0f + 1.5f * std::exp(-std::pow((h - 12.0f) / 5.0f, 2.0f));
+        const float fromBuzz = (h - 12.0f) / 5.0f;
+        float buzz = 1.0f + 1.5f * SteadyExp(-(fromBuzz * fromBuzz));
         tone.harmonics.push_back(buzz * Rolloff(h, ReferenceHz(48), 3000.0f) /
-                                 std::pow(float(h), 0.8f));
+                                 SteadyPow(float(h), 0.8f));
     }
     tone.detunes = {0, 1};
     tone.detuneGains = {1.0f, 0.6f};
@@ -235,8 +238,8 @@ InstrumentSound SynthesizeBass() {
         float phase = 2.0f * kPi * static_cast<float>(i % kTonePeriod) / kTonePeriod;
         float v = 0.0f;
         for (int h = 1; h <= 8; ++h) {
-            v += std::sin(h * phase) * Decay(t, 1.1f / std::pow(float(h), 0.8f)) /
-                 std::pow(float(h), 1.2f);
+            v += SteadySin(h * phase) * Decay(t, 1.1f / SteadyPow(float(h), 0.8f)) /
+                 SteadyPow(float(h), 1.2f);
         }
         out[i] = v * std::fmin(1.0f, t / 0.004f);
     }
@@ -257,7 +260,7 @@ InstrumentSound SynthesizeBell() {
         float t = i / rate;
         float v = 0.0f;
         for (const Partial& p : partials) {
-            v += p.gain * std::sin(2.0f * kPi * p.ratio * strike * t) * Decay(t, p.decaySeconds);
+            v += p.gain * SteadySin(2.0f * kPi * p.ratio * strike * t) * Decay(t, p.decaySeconds);
         }
         out[i] = v * std::fmin(1.0f, t / 0.002f);
     }
@@ -271,9 +274,9 @@ InstrumentSound SynthesizeMallet() {
     std::vector<float> out(static_cast<size_t>(0.8f * rate));
     for (size_t i = 0; i < out.size(); ++i) {
         float t = i / rate;
-        float v = std::sin(2.0f * kPi * f * t) * Decay(t, 0.35f) +
-                  0.3f * std::sin(2.0f * kPi * 4.0f * f * t) * Decay(t, 0.06f) +
-                  0.1f * std::sin(2.0f * kPi * 9.9f * f * t) * Decay(t, 0.02f) +
+        float v = SteadySin(2.0f * kPi * f * t) * Decay(t, 0.35f) +
+                  0.3f * SteadySin(2.0f * kPi * 4.0f * f * t) * Decay(t, 0.06f) +
+                  0.1f * SteadySin(2.0f * kPi * 9.9f * f * t) * Decay(t, 0.02f) +
                   0.2f * noise.Bipolar() * Decay(t, 0.003f);
         out[i] = v * std::fmin(1.0f, t / 0.001f);
     }

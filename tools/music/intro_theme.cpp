@@ -4,6 +4,7 @@
 
 #include "dsp_basics.h"
 #include "noise_source.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr float kSeconds = 8.5f;
 constexpr float kIntroPeak = 0.45f;
 
 float NoteHz(int note) {
-    return 440.0f * std::pow(2.0f, (note - 69) / 12.0f);
+    return 440.0f * SteadyPow(2.0f, (note - 69) / 12.0f);
 }
 
 float Ramp(float t, float from, float to) {
@@ -25,7 +26,7 @@ float Ramp(float t, float from, float to) {
 float SoftSaw(float phase, int harmonics) {
     float v = 0.0f;
     for (int h = 1; h <= harmonics; ++h) {
-        v += std::sin(phase * h) / h;
+        v += SteadySin(phase * h) / h;
     }
     return v;
 }
@@ -38,7 +39,7 @@ void AddBell(StereoSound& s, float at, int note, float gain, float pan) {
         float t = static_cast<float>(i) / kOutputRate - at;
         float v = 0.0f;
         for (const auto& p : partials) {
-            v += p[1] * std::sin(2.0f * kPi * p[0] * f * t) * Decay(t, p[2]);
+            v += p[1] * SteadySin(2.0f * kPi * p[0] * f * t) * Decay(t, p[2]);
         }
         v *= gain * std::fmin(1.0f, t / 0.003f);
         s.left[i] += v * (1.0f - pan);
@@ -96,8 +97,8 @@ void AddShimmer(StereoSound& s) {
         float pan = k % 2 == 0 ? 0.3f : 0.7f;
         for (size_t i = static_cast<size_t>(at * kOutputRate); i < s.left.size(); ++i) {
             float t = static_cast<float>(i) / kOutputRate - at;
-            float v =
-                std::sin(2.0f * kPi * f * t) * Decay(t, 0.35f) * std::fmin(1.0f, t / 0.01f) * 0.08f;
+            float v = SteadySin(2.0f * kPi * f * t) * Decay(t, 0.35f) * std::fmin(1.0f, t / 0.01f) *
+                      0.08f;
             s.left[i] += v * (1.0f - pan);
             s.right[i] += v * pan;
         }

@@ -1,0 +1,18 @@
+// Sines, exponentials and powers for the content generators that give the same bits on every build.
+// The C library's versions may differ in their last bit between library versions, and a compiler
+// folds a call on constant arguments with routines of its own, so Debug and Release, gcc and clang
+// could each paint another pixel or synthesize another sample into data.cfl. These are made of
+// additions, multiplications, divisions and square roots alone, which IEEE arithmetic rounds one
+// way everywhere. They work in double precision and round once to float, so they agree with the
+// C library's float functions on nearly every argument.
+#pragma once
+
+float SteadySin(float x);
+float SteadyCos(float x);
+float SteadyExp(float x);
+float SteadyTanh(float x);
+// base raised to exponent for a base of 0 or more (a negative base gives NaN; write a square as a
+// product).
+float SteadyPow(float base, float exponent);
+// The length of (x, y) without overflow or loss in the squares.
+float SteadyHypot(float x, float y);
