@@ -1,7 +1,10 @@
 #!/bin/bash
 # The Debian package that `make deb` left in the build folder: it holds exactly the installed files
 # under /usr plus its copyright, change log and lintian overrides, depends on the libraries it links and on no font,
-# lintian finds nothing to report, and its launcher starts the game from an unpacked tree.
+# lintian finds nothing to report, and its launcher starts the game from an unpacked tree. The
+# package's build used the distribution's compiler flags, yet its archive and music are the bytes
+# this tree made (which the content test holds to the recorded ones): a packaged game and a
+# player's own build play together.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/install_lib.sh"
@@ -33,6 +36,11 @@ done
 
 lintian --fail-on error,warning "$deb" >"$work/lintian.out" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.out")"
+
+for file in "$root"/usr/share/games/vorlith/*; do
+    cmp -s "$file" "${VORLITH_RUN_DIR:?}/${file##*/}" ||
+        fail "the package's ${file##*/} differs from this tree's"
+done
 
 check_launcher "$root/usr"
 

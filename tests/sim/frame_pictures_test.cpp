@@ -4,13 +4,11 @@
 // and the sound flags of every field must equal the recorded ones. A change to how the field step
 // is built that moves a single pixel or sound shows here. VORLITH_WRITE_FRAME_PICTURES=FILE writes
 // the table anew instead (only ever from code whose pictures are known to be right). The pictures
-// are those our tools drew into this tree's data.cfl, which the table names by its checksum: a tree
-// whose tools were built by another compiler draws other art, and there only the sound flags, the
-// rules' own record, are compared.
+// are those our tools drew into this tree's data.cfl, which is the same on every build (the
+// content test holds it to its recorded hashes), so every tree compares every pixel.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -56,23 +54,6 @@ void ScriptKeys(PlayerField& field, int32_t player, int32_t frame) {
     const int32_t phase = (frame + 13 * player) % period;
     field.leftHeld = phase < 6 + player;
     field.rightHeld = phase >= 40 && phase < 44 + 2 * player;
-}
-
-// FNV-1a over the archive's bytes.
-std::string ArchiveLine(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    uint64_t hash = fnv1aStart;
-    for (char byte; in.get(byte);) {
-        hash = Fnv1aFold(hash, static_cast<uint8_t>(byte));
-    }
-    char line[64];
-    std::snprintf(line, sizeof line, "archive %016" PRIx64, hash);
-    return line;
-}
-
-// Everything after a frame line's screen checksum: the fields' sound flags.
-std::string Flags(const std::string& line) {
-    return line.substr(std::min(line.size(), line.find(' ')));
 }
 
 // One line a frame: the screen's checksum, then each field's landed and cracked flags.
@@ -128,10 +109,8 @@ TEST(FramePictures, EveryFrameOfAScriptedGameShowsWhatItShowedBefore) {
     EXPECT_GT(cracks, 10);
 
     const char* writeTo = std::getenv("VORLITH_WRITE_FRAME_PICTURES");
-    const std::string archive = ArchiveLine(VORLITH_RUN_DIR "/data.cfl");
     if (writeTo != nullptr) {
         std::ofstream out(writeTo);
-        out << archive << '\n';
         for (const std::string& line : lines) {
             out << line << '\n';
         }
@@ -139,24 +118,13 @@ TEST(FramePictures, EveryFrameOfAScriptedGameShowsWhatItShowedBefore) {
     }
     std::ifstream in(tablePath);
     ASSERT_TRUE(in) << "cannot read " << tablePath;
-    std::string recordedArchive;
-    std::getline(in, recordedArchive);
     std::vector<std::string> recorded;
     for (std::string line; std::getline(in, line);) {
         recorded.push_back(line);
     }
     ASSERT_EQ(lines.size(), recorded.size());
-    const bool sameArt = archive == recordedArchive;
-    if (!sameArt) {
-        std::printf("this tree's data.cfl is not the one recorded: sound flags compared only\n");
-    }
     for (size_t frame = 0; frame < lines.size(); ++frame) {
-        if (sameArt) {
-            ASSERT_EQ(lines[frame], recorded[frame]) << "first difference in frame " << frame;
-        } else {
-            ASSERT_EQ(Flags(lines[frame]), Flags(recorded[frame]))
-                << "first difference in frame " << frame;
-        }
+        ASSERT_EQ(lines[frame], recorded[frame]) << "first difference in frame " << frame;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art_context.h"
+#include "steady_math.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     ArtContext context{argv[1], argv[3], argv[4], argv[2]};
+    if (!UseDefaultFloatingPoint()) {
+        std::fprintf(stderr, "artgen: cannot set the floating point to its defaults\n");
+        return 1;
+    }
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "artgen: cannot start SDL_ttf: %s\n", TTF_GetError());
         return 1;

@@ -16,6 +16,7 @@
 #include "ogg_writer.h"
 #include "s3m_writer.h"
 #include "score.h"
+#include "steady_math.h"
 #include "wav_writer.h"
 
 namespace {
@@ -96,6 +97,10 @@ int MakeIntro(const std::string& out) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         return Usage();
+    }
+    if (!UseDefaultFloatingPoint()) {
+        std::fprintf(stderr, "musictool: cannot set the floating point to its defaults\n");
+        return 1;
     }
     std::string command = argv[1];
     if (command == "effect" && argc == 4) {

@@ -1,5 +1,6 @@
 #include "steady_math.h"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -101,6 +102,10 @@ float SineOfQuadrant(float x, int32_t shift) {
 }
 
 }  // namespace
+
+bool UseDefaultFloatingPoint() {
+    return std::fesetenv(FE_DFL_ENV) == 0;
+}
 
 float SteadySin(float x) {
     return SineOfQuadrant(x, 0);

@@ -7,6 +7,13 @@
 // C library's float functions on nearly every argument.
 #pragma once
 
+// Puts the calling thread's floating point in IEEE's default state: rounding to nearest, subnormal
+// numbers kept. A generator calls it first in main: a library loaded with the program may have
+// changed that state (Debian's SGE, built with fast-math, turns on flush-to-zero as it is loaded),
+// and whether it is loaded at all is the linker's choice (gcc here drops unused libraries, clang
+// keeps them). False when the state cannot be set.
+bool UseDefaultFloatingPoint();
+
 float SteadySin(float x);
 float SteadyCos(float x);
 float SteadyExp(float x);
