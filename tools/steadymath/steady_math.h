@@ -1,10 +1,10 @@
-// Sines, exponentials and powers for the content generators that give the same bits on every build.
-// The C library's versions may differ in their last bit between library versions, and a compiler
-// folds a call on constant arguments with routines of its own, so Debug and Release, gcc and clang
-// could each paint another pixel or synthesize another sample into data.cfl. These are made of
-// additions, multiplications, divisions and square roots alone, which IEEE arithmetic rounds one
-// way everywhere. They work in double precision and round once to float, so they agree with the
-// C library's float functions on nearly every argument.
+// Sines, exponentials and powers that give the same bits on every build, for the content
+// generators. The C library's float versions miss the nearest float on about one argument in a
+// hundred (sinf here) and may change between library versions, while a compiler folds a call on
+// constant arguments with a correctly rounded routine of its own, so Debug and Release, gcc and
+// clang could each paint another pixel or synthesize another sample into data.cfl. These are made
+// of additions, multiplications, divisions and square roots alone, which IEEE arithmetic rounds
+// one way everywhere. They work in double precision and round once to float.
 #pragma once
 
 // Puts the calling thread's floating point in IEEE's default state: rounding to nearest, subnormal
