@@ -37,10 +37,10 @@ void ExpectCommands(const ReplayCommands& recorded, const std::vector<FrameComma
 }
 
 // Frame times of every kind the encoder treats apart: short and long runs of short times, odd
-// leftovers before a long run, big times, 0 ms, and the largest time there is.
+// leftovers before a long run, big times, 0 ms, and the largest time a replay holds.
 std::vector<int32_t> FrameTimePattern(std::mt19937& random) {
     std::vector<int32_t> times;
-    const int32_t shapes[] = {0, 1, 2, 3, 4, 5, 16, 200, 1000, INT32_MAX};
+    const int32_t shapes[] = {0, 1, 2, 3, 4, 5, 16, 200, 1000, maxReplayFrameMs};
     for (int32_t block = 0; block < 150; ++block) {
         const int32_t ms = shapes[random() % 10];
         const int32_t runs[] = {1, 2, 3, 7, 8, 127, 128, 129, 5000};

@@ -157,7 +157,8 @@ TEST_F(ReplayRoundTrip, OneChangedCommandIsFoundAtTheNextFingerprint) {
 
     const SimRun run = RunSimReplay(folder, Write(changed, "changed"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, DivergenceMessage(verdict.game, verdict.frame) + "\n");
+    const std::string path = folder + "/changed" + replayExtension;
+    EXPECT_EQ(run.err, path + ": " + DivergenceMessage(verdict.game, verdict.frame) + "\n");
     EXPECT_EQ(run.out, "") << "no line for a game that diverged";
 }
 
