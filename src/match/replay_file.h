@@ -20,9 +20,9 @@
 
 constexpr char replayMagic[8] = {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr int32_t replayFormatVersion = 1;
-// No replay file is larger: a match of nine hour-long games at a thousand frames a second takes
-// a few megabytes.
-constexpr size_t maxReplayFileBytes = 32 * 1024 * 1024;
+// No replay file is larger: nine games of an hour each, at a frame every 1 to 3 ms, take some
+// 7 MB, and reading a file this large takes less than three times its size.
+constexpr size_t maxReplayFileBytes = 16 * 1024 * 1024;
 // A game keeps the piles' fingerprints after every this many frames, and at its end.
 constexpr int64_t replayCheckpointFrames = 1000;
 
