@@ -50,7 +50,8 @@ struct Replay {
     // The match seeds the block draws (SeedBlockDraws) with it before its first game.
     uint32_t seed = 0;
     uint64_t blockFileHash = 0;
-    // The games played, in order: as many as the match set, or fewer when one was aborted.
+    // The games played, in order: as many as the match set, or fewer when the match ended early (a
+    // game left, a network match stopped).
     std::vector<ReplayGame> games;
 };
 
