@@ -14,11 +14,11 @@ libenet-dev"
 # Building the package with debhelper and taking it apart again.
 DEB="build-essential debhelper dpkg-dev"
 # Unit tests and benchmarks, the clang sanitizer tree and its fuzzers, the real-window tests under
-# Xvfb (xdotool, screenshots, the window-closing helper), sound checks, valgrind, formatting, and
-# the checks of the installed files and the package.
+# Xvfb (xdotool, screenshots, the window-closing helper), sound checks, valgrind, a program's peak
+# memory (GNU time), formatting, and the checks of the installed files and the package.
 TEST="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format xvfb xdotool
-x11-utils x11-apps libx11-dev imagemagick sox valgrind lintian desktop-file-utils appstream man-db
-groff-base"
+x11-utils x11-apps libx11-dev imagemagick sox valgrind time lintian desktop-file-utils appstream
+man-db groff-base"
 
 case "${1:-test}" in
 play) PACKAGES=$PLAY ;;

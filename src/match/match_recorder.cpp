@@ -15,6 +15,15 @@ namespace {
 const Replay* unkeptReplay = nullptr;
 std::time_t unkeptStartedAt = 0;
 
+// The end of a game as the replay keeps it: the fields after its last frame.
+void RecordGameEnd(ReplayGame& game, const PlayerFields& fields, int32_t winner) {
+    game.finalFingerprints = FieldFingerprints(fields);
+    game.winner = winner;
+    for (size_t k = 0; k < fields.size() && k < game.scores.size(); ++k) {
+        game.scores[k] = fields[k]->score;
+    }
+}
+
 void KeepUnkeptReplay() {
     if (unkeptReplay != nullptr) {
         const Replay* replay = unkeptReplay;
@@ -88,14 +97,23 @@ MatchHooks RecordingHooks(const MatchPlan& plan, Replay& replay, const MatchHook
         }
         const int32_t winner = SteppedWinner(fields);
         if (winner != -1 || command.aborted) {
-            game.finalFingerprints = FieldFingerprints(fields);
-            game.winner = winner;
-            for (size_t k = 0; k < fields.size() && k < game.scores.size(); ++k) {
-                game.scores[k] = fields[k]->score;
-            }
+            RecordGameEnd(game, fields, winner);
         }
     };
     return recording;
+}
+
+void EndUnfinishedGame(Replay& replay, const PlayerFields& fields) {
+    if (replay.games.empty()) {
+        return;
+    }
+    ReplayGame& game = replay.games.back();
+    if (game.commands.frameCount == 0) {
+        replay.games.pop_back();
+    } else if (game.winner == -1 && !LastFrameAborted(game.commands)) {
+        AbortLastFrame(game.commands);
+        RecordGameEnd(game, fields, -1);
+    }
 }
 
 bool PlayRecordedMatch(const MatchPlan& plan, const MatchHooks& hooks) {

@@ -30,6 +30,12 @@ int32_t SteppedWinner(const PlayerFields& fields);
 // computer player's or a peer's commands are what is kept.
 MatchHooks RecordingHooks(const MatchPlan& plan, Replay& replay, const MatchHooks& hooks = {});
 
+// Ends the replay's last game where the match stopped it outside the rules (a machine lost or out
+// of step, the tick limit): a game with frames but no winner and no abort is kept as left at its
+// last frame, with the fingerprints and scores of fields as that frame left them; a game without a
+// frame is dropped. Nothing for a game that ended.
+void EndUnfinishedGame(Replay& replay, const PlayerFields& fields);
+
 // The game's match: PlayMatch with RecordingHooks around hooks, then KeepReplay of the recording
 // named by the time the match started. The replay is kept too when the window is closed on an end
 // screen, which ends the process. Returns what PlayMatch returns.

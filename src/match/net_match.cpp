@@ -231,7 +231,11 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
             hooks.gameStarts(game);
         }
         int32_t winner = -1;
-        if (!PlayTicks(session, hooks, result, winner)) {
+        const bool played = PlayTicks(session, hooks, result, winner);
+        // Stopped at the tick limit or by the match's early end, the game is kept as left there,
+        // so that its replay plays it again as it was.
+        EndUnfinishedGame(replay, GameAssets::players);
+        if (!played) {
             break;
         }
         result.winners.push_back(winner);
@@ -248,7 +252,10 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
     // What this machine sent last (its readiness, the host's word that a machine left) reaches
     // the others before its caller closes the session.
     Settle(session, hooks);
-    KeepReplay(replay, startedAt, &result.replayPath);
+    // A match that ended before its first tick has nothing to play again.
+    if (!replay.games.empty()) {
+        KeepReplay(replay, startedAt, &result.replayPath);
+    }
     GameAssets::players.clear();
     return result;
 }

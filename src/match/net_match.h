@@ -66,7 +66,7 @@ struct NetMatchResult {
     std::string message;
     // The winner of each game played to its end (-1 at the tick limit).
     std::vector<int32_t> winners;
-    // Where the match's replay was kept (empty when it could not be).
+    // Where the match's replay was kept (empty when it could not be, or no tick was played).
     std::string replayPath;
     // The longest time a due tick waited for the network, in ms (paced runs).
     uint32_t longestTickWaitMs = 0;

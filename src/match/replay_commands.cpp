@@ -176,6 +176,21 @@ void RecordCommand(ReplayCommands& commands, const FrameCommand& command) {
     ++commands.frameCount;
 }
 
+bool LastFrameAborted(const ReplayCommands& commands) {
+    return commands.keysFrames > 0 && (commands.keys & abortedKeyBit) != 0;
+}
+
+void AbortLastFrame(ReplayCommands& commands) {
+    if (commands.keysFrames == 0 || LastFrameAborted(commands)) {
+        return;
+    }
+    // The run so far ends a frame early, and the last frame becomes a run of its own.
+    --commands.keysFrames;
+    FlushKeys(commands);
+    commands.keys |= abortedKeyBit;
+    commands.keysFrames = 1;
+}
+
 ReplayCommands SealedCommands(const ReplayCommands& commands) {
     ReplayCommands sealed = commands;
     FlushKeys(sealed);
@@ -210,6 +225,10 @@ std::string CommandStreamProblem(const ReplayCommands& commands, int32_t players
         ElapsedCode code;
         if (ReadElapsedCode(in, code) != ByteRead::Ok) {
             return "garbage in its frame times";
+        }
+        if (!code.triple && code.runMs > maxReplayFrameMs) {
+            return "frame time " + std::to_string(code.runMs) + " ms out of range (0 to " +
+                   std::to_string(maxReplayFrameMs) + ")";
         }
         if (code.frames > frameCount - covered) {
             return CoverageProblem("its frame times", frameCount + 1, frameCount);

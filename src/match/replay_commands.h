@@ -36,16 +36,26 @@ struct ReplayCommands {
 
 // Bit 8 of a key run: the frame ends the game without a winner.
 constexpr uint32_t abortedKeyBit = 1u << 8;
+// The longest frame time a replay holds: no frame of a game takes more than a minute, and a file
+// that says one did is damaged.
+constexpr int32_t maxReplayFrameMs = 60000;
 
 // Appends one frame's command; the game calls it every frame. Constant time.
 void RecordCommand(ReplayCommands& commands, const FrameCommand& command);
+// Whether the last frame recorded (not yet sealed) ended the game without a winner.
+bool LastFrameAborted(const ReplayCommands& commands);
+// Marks the last frame recorded (not yet sealed) as the one that ended the game without a winner;
+// nothing when no frame was recorded.
+void AbortLastFrame(ReplayCommands& commands);
+
 // The same commands with everything in the byte streams, as a file holds them and as
 // `NextCommand` reads them.
 ReplayCommands SealedCommands(const ReplayCommands& commands);
 
 // Checks sealed streams read from a file, in time of their bytes, however many frames their runs
-// stand for: every code well formed, no key of a seat beyond `players`, and both streams covering
-// `frameCount` frames exactly. Empty on success, else what is wrong.
+// stand for: every code well formed, no key of a seat beyond `players`, no frame time above
+// maxReplayFrameMs, and both streams covering `frameCount` frames exactly. Empty on success, else
+// what is wrong.
 std::string CommandStreamProblem(const ReplayCommands& commands, int32_t players);
 
 // Reads sealed, checked commands back a frame at a time; the commands must outlive it.

@@ -9,8 +9,12 @@
 // field for each checkpoint and for the end.
 #include "match/replay_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "match/replay_bytes.h"
@@ -18,6 +22,8 @@
 namespace {
 
 constexpr uint8_t noWinner = 0xFF;
+// The magic, the version and the match's settings up to the number of games played.
+constexpr size_t headerBytes = sizeof replayMagic + 2 + 4 + 4 + 8 + 1;
 
 uint32_t ZigZag(int32_t value) {
     return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
@@ -44,28 +50,92 @@ std::string OutOfRange(const std::string& what, int64_t value, int64_t low, int6
            std::to_string(high) + ")";
 }
 
-std::string ReadProblem(ByteRead read) {
-    return read == ByteRead::Truncated ? "truncated" : "garbage where a number belongs";
+// Where a file that ends too soon ended: "truncated: the file ends after 30 bytes, in game 1".
+std::string Truncated(size_t size, const std::string& where) {
+    return "truncated: the file ends after " + std::to_string(size) + " bytes, in " + where;
 }
 
-// Reads one game; empty on success. Each step names the game ("game 2: ...").
+// Reads the header of the `size` bytes that `in` spans; empty on success.
+std::string DecodeHeader(ByteReader& in, size_t size, Replay& replay, uint64_t& gamesPlayed) {
+    const size_t magicSize = sizeof replayMagic;
+    for (size_t i = 0; i < size && i < magicSize; ++i) {
+        if (in.at[i] != static_cast<uint8_t>(replayMagic[i])) {
+            return "not a replay";
+        }
+    }
+    const std::string truncated = Truncated(size, "its header");
+    if (size < magicSize) {
+        return truncated;
+    }
+    in.at += magicSize;
+    uint64_t version = 0;
+    uint64_t players = 0;
+    uint64_t themeChoice = 0;
+    uint64_t gameCount = 0;
+    uint64_t winBy = 0;
+    uint64_t seed = 0;
+    if (GetFixed(in, 2, version) != ByteRead::Ok) {
+        return truncated;
+    }
+    if (version != static_cast<uint64_t>(replayFormatVersion)) {
+        return "replay format version " + std::to_string(version) + ", this game reads version " +
+               std::to_string(replayFormatVersion);
+    }
+    if (GetFixed(in, 1, players) != ByteRead::Ok || GetFixed(in, 1, themeChoice) != ByteRead::Ok ||
+        GetFixed(in, 1, gameCount) != ByteRead::Ok || GetFixed(in, 1, winBy) != ByteRead::Ok ||
+        GetFixed(in, 4, seed) != ByteRead::Ok ||
+        GetFixed(in, 8, replay.blockFileHash) != ByteRead::Ok ||
+        GetFixed(in, 1, gamesPlayed) != ByteRead::Ok) {
+        return truncated;
+    }
+    if (players < static_cast<uint64_t>(minPlayers) ||
+        players > static_cast<uint64_t>(maxPlayers)) {
+        return OutOfRange("players", static_cast<int64_t>(players), minPlayers, maxPlayers);
+    }
+    if (themeChoice >= static_cast<uint64_t>(themeChoices)) {
+        return OutOfRange("theme choice", static_cast<int64_t>(themeChoice), 0, themeChoices - 1);
+    }
+    if (gameCount < 1 || gameCount > static_cast<uint64_t>(maxGames)) {
+        return OutOfRange("games", static_cast<int64_t>(gameCount), 1, maxGames);
+    }
+    if (winBy > static_cast<uint64_t>(WinBy::Score)) {
+        return OutOfRange("win condition", static_cast<int64_t>(winBy), 0,
+                          static_cast<int64_t>(WinBy::Score));
+    }
+    if (gamesPlayed < 1 || gamesPlayed > gameCount) {
+        return OutOfRange("games played", static_cast<int64_t>(gamesPlayed), 1,
+                          static_cast<int64_t>(gameCount));
+    }
+    replay.players = static_cast<int32_t>(players);
+    replay.themeChoice = static_cast<ThemeChoice>(themeChoice);
+    replay.gameCount = static_cast<int32_t>(gameCount);
+    replay.winBy = static_cast<WinBy>(winBy);
+    replay.seed = static_cast<uint32_t>(seed);
+    return "";
+}
+
+// Reads one game; empty on success. Each problem names the game ("game 2: ...").
 struct GameDecoder {
     ByteReader& in;
-    int32_t players;
-    std::string prefix;
+    const Replay& replay;
+    // The whole file's size, and the game's number from 1.
+    size_t size;
+    size_t number;
+
+    std::string Prefix() const { return "game " + std::to_string(number) + ": "; }
+
+    std::string Problem(ByteRead read) const {
+        if (read == ByteRead::Truncated) {
+            return Truncated(size, "game " + std::to_string(number));
+        }
+        return read == ByteRead::Ok ? "" : Prefix() + "garbage where a number belongs";
+    }
 
     std::string Fixed(int32_t bytes, uint64_t& value) {
-        const ByteRead read = GetFixed(in, bytes, value);
-        return read == ByteRead::Ok ? "" : ReadProblem(read);
+        return Problem(GetFixed(in, bytes, value));
     }
 
-    std::string Varint(uint64_t& value) {
-        const ByteRead read = GetVarint(in, value);
-        if (read == ByteRead::Garbage) {
-            return prefix + ReadProblem(read);
-        }
-        return read == ByteRead::Ok ? "" : ReadProblem(read);
-    }
+    std::string Varint(uint64_t& value) { return Problem(GetVarint(in, value)); }
 
     std::string Stream(const char* what, std::vector<uint8_t>& stream) {
         uint64_t length = 0;
@@ -74,7 +144,7 @@ struct GameDecoder {
             return problem;
         }
         if (length > in.Left()) {
-            return prefix + what + " take " + std::to_string(length) +
+            return Prefix() + what + " take " + std::to_string(length) +
                    " bytes, more than the file holds";
         }
         stream.assign(in.at, in.at + length);
@@ -84,7 +154,7 @@ struct GameDecoder {
 
     std::string Fingerprints(PileFingerprints& fingerprints) {
         fingerprints = {};
-        for (int32_t k = 0; k < players; ++k) {
+        for (int32_t k = 0; k < replay.players; ++k) {
             std::string problem = Fixed(8, fingerprints[k]);
             if (!problem.empty()) {
                 return problem;
@@ -93,21 +163,35 @@ struct GameDecoder {
         return "";
     }
 
-    std::string Game(ReplayGame& game) {
+    std::string Theme(ReplayGame& game) {
         uint64_t value = 0;
         std::string problem = Fixed(1, value);
         if (!problem.empty()) {
             return problem;
         }
         if (value >= static_cast<uint64_t>(themeCount)) {
-            return prefix + OutOfRange("theme", static_cast<int64_t>(value), 0, themeCount - 1);
+            return Prefix() + OutOfRange("theme", static_cast<int64_t>(value), 0, themeCount - 1);
+        }
+        // A match set to one theme plays every game in it.
+        if (replay.themeChoice != 0) {
+            const ThemeIndex chosen = ThemeForGame(replay.themeChoice);
+            if (value != static_cast<uint64_t>(chosen)) {
+                return Prefix() + OutOfRange("theme", static_cast<int64_t>(value), chosen, chosen);
+            }
         }
         game.theme = static_cast<ThemeIndex>(value);
-        if (!(problem = Fixed(1, value)).empty()) {
+        return "";
+    }
+
+    std::string Game(ReplayGame& game) {
+        const int32_t players = replay.players;
+        uint64_t value = 0;
+        std::string problem;
+        if (!(problem = Theme(game)).empty() || !(problem = Fixed(1, value)).empty()) {
             return problem;
         }
         if (value != noWinner && value >= static_cast<uint64_t>(players)) {
-            return prefix + OutOfRange("winner", static_cast<int64_t>(value), -1, players - 1);
+            return Prefix() + OutOfRange("winner", static_cast<int64_t>(value), -1, players - 1);
         }
         game.winner = value == noWinner ? -1 : static_cast<int32_t>(value);
         game.scores = {};
@@ -116,7 +200,7 @@ struct GameDecoder {
                 return problem;
             }
             if (value > UINT32_MAX) {
-                return prefix + "garbage where a score belongs";
+                return Prefix() + "garbage where a score belongs";
             }
             game.scores[k] = UnZigZag(static_cast<uint32_t>(value));
         }
@@ -129,12 +213,12 @@ struct GameDecoder {
         // Each checkpoint holds 8 bytes a field, so the bytes left bound it, and it bounds the
         // frames.
         if (checkpointCount > in.Left() / (8 * static_cast<uint64_t>(players))) {
-            return prefix + std::to_string(checkpointCount) +
+            return Prefix() + std::to_string(checkpointCount) +
                    " pile checkpoints, more than the file holds";
         }
         const uint64_t expected = frameCount / static_cast<uint64_t>(replayCheckpointFrames);
         if (checkpointCount != expected) {
-            return prefix + std::to_string(frameCount) + " frames need " +
+            return Prefix() + std::to_string(frameCount) + " frames need " +
                    std::to_string(expected) + " pile checkpoints, the file has " +
                    std::to_string(checkpointCount);
         }
@@ -146,10 +230,10 @@ struct GameDecoder {
         }
         problem = CommandStreamProblem(game.commands, players);
         if (!problem.empty()) {
-            return prefix + problem;
+            return Prefix() + problem;
         }
         if (checkpointCount * 8 * static_cast<uint64_t>(players) > in.Left()) {
-            return "truncated";
+            return Problem(ByteRead::Truncated);
         }
         game.checkpoints.resize(checkpointCount);
         for (PileFingerprints& checkpoint : game.checkpoints) {
@@ -158,6 +242,68 @@ struct GameDecoder {
         return Fingerprints(game.finalFingerprints);
     }
 };
+
+// Reads into `bytes` until it holds `limit` bytes or the file ends; false with errno on failure.
+bool ReadUpTo(int descriptor, std::vector<uint8_t>& bytes, size_t limit) {
+    while (bytes.size() < limit) {
+        uint8_t chunk[65536];
+        const size_t wanted = std::min(sizeof chunk, limit - bytes.size());
+        const ssize_t got = read(descriptor, chunk, wanted);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return true;
+}
+
+// The bytes of the replay file at path, its header checked before the rest is read; empty on
+// success, else the problem.
+std::string ReadReplayBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    // Not blocking, so that a pipe given as the replay cannot hold the open up.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::string("cannot open it: ") + std::strerror(errno);
+    }
+    struct stat status;
+    std::string problem;
+    if (fstat(descriptor, &status) != 0) {
+        problem = std::string("cannot read it: ") + std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        problem = std::string("cannot read it: ") + std::strerror(EISDIR);
+    } else if (!S_ISREG(status.st_mode)) {
+        problem = "cannot read it: not a plain file";
+    } else if (!ReadUpTo(descriptor, bytes, headerBytes)) {
+        problem = std::string("cannot read it: ") + std::strerror(errno);
+    } else {
+        Replay header;
+        uint64_t gamesPlayed = 0;
+        ByteReader in{bytes.data(), bytes.data() + bytes.size()};
+        problem = DecodeHeader(in, bytes.size(), header, gamesPlayed);
+        const std::string tooLarge =
+            "larger than any replay (at most " + std::to_string(maxReplayFileBytes) + " bytes)";
+        if (problem.empty() && static_cast<uint64_t>(status.st_size) > maxReplayFileBytes) {
+            problem = tooLarge;
+        }
+        if (problem.empty()) {
+            bytes.reserve(static_cast<size_t>(status.st_size));
+            // One byte over the bound tells a file that grew meanwhile.
+            if (!ReadUpTo(descriptor, bytes, maxReplayFileBytes + 1)) {
+                problem = std::string("cannot read it: ") + std::strerror(errno);
+            } else if (bytes.size() > maxReplayFileBytes) {
+                problem = tooLarge;
+            }
+        }
+    }
+    close(descriptor);
+    return problem;
+}
 
 }  // namespace
 
@@ -195,67 +341,18 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
 }
 
 std::string DecodeReplay(const uint8_t* data, size_t size, Replay& replay) {
-    const size_t magicSize = sizeof replayMagic;
-    for (size_t i = 0; i < size && i < magicSize; ++i) {
-        if (data[i] != static_cast<uint8_t>(replayMagic[i])) {
-            return "not a replay";
-        }
-    }
     ByteReader in{data, data + size};
-    if (size < magicSize) {
-        return "truncated";
-    }
-    in.at += magicSize;
-    uint64_t version = 0;
-    uint64_t players = 0;
-    uint64_t themeChoice = 0;
-    uint64_t gameCount = 0;
-    uint64_t winBy = 0;
-    uint64_t seed = 0;
     uint64_t gamesPlayed = 0;
-    if (GetFixed(in, 2, version) != ByteRead::Ok) {
-        return "truncated";
+    const std::string problem = DecodeHeader(in, size, replay, gamesPlayed);
+    if (!problem.empty()) {
+        return problem;
     }
-    if (version != static_cast<uint64_t>(replayFormatVersion)) {
-        return "replay format version " + std::to_string(version) + ", this game reads version " +
-               std::to_string(replayFormatVersion);
-    }
-    if (GetFixed(in, 1, players) != ByteRead::Ok || GetFixed(in, 1, themeChoice) != ByteRead::Ok ||
-        GetFixed(in, 1, gameCount) != ByteRead::Ok || GetFixed(in, 1, winBy) != ByteRead::Ok ||
-        GetFixed(in, 4, seed) != ByteRead::Ok ||
-        GetFixed(in, 8, replay.blockFileHash) != ByteRead::Ok ||
-        GetFixed(in, 1, gamesPlayed) != ByteRead::Ok) {
-        return "truncated";
-    }
-    if (players < static_cast<uint64_t>(minPlayers) ||
-        players > static_cast<uint64_t>(maxPlayers)) {
-        return OutOfRange("players", static_cast<int64_t>(players), minPlayers, maxPlayers);
-    }
-    if (themeChoice >= static_cast<uint64_t>(themeChoices)) {
-        return OutOfRange("theme choice", static_cast<int64_t>(themeChoice), 0, themeChoices - 1);
-    }
-    if (gameCount < 1 || gameCount > static_cast<uint64_t>(maxGames)) {
-        return OutOfRange("games", static_cast<int64_t>(gameCount), 1, maxGames);
-    }
-    if (winBy > static_cast<uint64_t>(WinBy::Score)) {
-        return OutOfRange("win condition", static_cast<int64_t>(winBy), 0,
-                          static_cast<int64_t>(WinBy::Score));
-    }
-    if (gamesPlayed < 1 || gamesPlayed > gameCount) {
-        return OutOfRange("games played", static_cast<int64_t>(gamesPlayed), 1,
-                          static_cast<int64_t>(gameCount));
-    }
-    replay.players = static_cast<int32_t>(players);
-    replay.themeChoice = static_cast<ThemeChoice>(themeChoice);
-    replay.gameCount = static_cast<int32_t>(gameCount);
-    replay.winBy = static_cast<WinBy>(winBy);
-    replay.seed = static_cast<uint32_t>(seed);
     replay.games.assign(gamesPlayed, ReplayGame{});
     for (size_t g = 0; g < replay.games.size(); ++g) {
-        GameDecoder decoder{in, replay.players, "game " + std::to_string(g + 1) + ": "};
-        const std::string problem = decoder.Game(replay.games[g]);
-        if (!problem.empty()) {
-            return problem;
+        GameDecoder decoder{in, replay, size, g + 1};
+        const std::string gameProblem = decoder.Game(replay.games[g]);
+        if (!gameProblem.empty()) {
+            return gameProblem;
         }
     }
     if (in.Left() > 0) {
@@ -265,26 +362,11 @@ std::string DecodeReplay(const uint8_t* data, size_t size, Replay& replay) {
 }
 
 bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = path + ": cannot open it: " + std::strerror(errno);
-        return false;
-    }
-    // Grows with the bytes actually read, never with a size the file claims.
     std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::string problem = ReadReplayBytes(path, bytes);
+    if (problem.empty()) {
+        problem = DecodeReplay(bytes.data(), bytes.size(), replay);
     }
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        error = path + ": cannot read it: " + std::strerror(readErrno);
-        return false;
-    }
-    const std::string problem = DecodeReplay(bytes.data(), bytes.size(), replay);
     if (!problem.empty()) {
         error = path + ": " + problem;
         return false;

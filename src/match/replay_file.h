@@ -20,6 +20,9 @@
 
 constexpr char replayMagic[8] = {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr int32_t replayFormatVersion = 1;
+// No replay file is larger: nine games of an hour each, at a frame every 1 to 3 ms, take some
+// 7 MB, and reading a file this large takes less than three times its size.
+constexpr size_t maxReplayFileBytes = 16 * 1024 * 1024;
 // A game keeps the piles' fingerprints after every this many frames, and at its end.
 constexpr int64_t replayCheckpointFrames = 1000;
 
@@ -47,7 +50,8 @@ struct Replay {
     // The match seeds the block draws (SeedBlockDraws) with it before its first game.
     uint32_t seed = 0;
     uint64_t blockFileHash = 0;
-    // The games played, in order: as many as the match set, or fewer when one was aborted.
+    // The games played, in order: as many as the match set, or fewer when the match ended early (a
+    // game left, a network match stopped).
     std::vector<ReplayGame> games;
 };
 
@@ -58,12 +62,15 @@ bool IsCheckpointFrame(int64_t framesPlayed);
 // The file's bytes. Commands still being recorded are sealed on the way.
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
 
-// The replay in `data`, checked whole (ranges, counts, the command streams); never allocates more
-// than a multiple of `size`. Empty on success, else what is wrong, e.g. "not a replay".
+// The replay in `data`, checked whole (ranges, each game's theme against the theme choice, counts,
+// the command streams); never allocates more than a multiple of `size`. Empty on success, else
+// what is wrong, e.g. "not a replay".
 std::string DecodeReplay(const uint8_t* data, size_t size, Replay& replay);
 
-// Reads and decodes a replay file. On failure `error` is one line naming the file and what is
-// wrong with it, e.g. "matches/old.vorlith-replay: truncated".
+// Reads and decodes a replay file: only a plain file, opened without waiting (a pipe never holds it
+// up), its header checked before the rest is read, and no more than maxReplayFileBytes read. On
+// failure `error` is one line naming the file and what is wrong with it, e.g.
+// "matches/old.vorlith-replay: truncated: the file ends after 30 bytes, in game 1".
 bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error);
 
 // False with "PATH: made with another block file" when the replay was played with other blocks.

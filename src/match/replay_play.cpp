@@ -2,6 +2,7 @@
 // loop, headless here and in the game's window through its hooks.
 #include "match/replay_play.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "match/match_plan.h"
@@ -13,6 +14,15 @@ namespace {
 bool Diverge(GameReplay& replay) {
     replay.diverged = true;
     return false;
+}
+
+bool SameScores(const PlayerFields& fields, const std::array<int32_t, maxPlayers>& scores) {
+    for (size_t k = 0; k < fields.size() && k < scores.size(); ++k) {
+        if (fields[k]->score != scores[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -50,7 +60,8 @@ bool CheckReplayFrame(GameReplay& replay, const PlayerFields& fields, int32_t wi
     if (frame < game.commands.frameCount) {
         return endsHere ? Diverge(replay) : true;
     }
-    if (!endsHere || winner != game.winner || FieldFingerprints(fields) != game.finalFingerprints) {
+    if (!endsHere || winner != game.winner || FieldFingerprints(fields) != game.finalFingerprints ||
+        !SameScores(fields, game.scores)) {
         return Diverge(replay);
     }
     replay.ended = true;

@@ -33,11 +33,12 @@ bool NextReplayCommand(GameReplay& replay, FrameCommand& command);
 
 // Called after the rules ran the command NextReplayCommand gave, with the fields they left and
 // the field that won (-1 for none): compares the fingerprints due at this frame, and at the
-// recorded game's last frame its end (the winner, or an abort); a game that ends before its
-// recorded end diverges too. False once the game no longer matches.
+// recorded game's last frame its end (the winner or an abort, and the scores); a game that ends
+// before its recorded end diverges too. False once the game no longer matches.
 bool CheckReplayFrame(GameReplay& replay, const PlayerFields& fields, int32_t winner);
 
-// "replay diverged in game G at frame F", game counted from 1.
+// "replay diverged in game G at frame F", game counted from 1; the programs print it after the
+// file's path, as the reader's lines.
 std::string DivergenceMessage(int32_t game, int64_t frame);
 
 // Where a replay stopped matching, or that it never did.

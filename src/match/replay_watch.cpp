@@ -19,17 +19,40 @@ struct Watch {
     std::string divergence;
 };
 
+// A wait longer than this shows the picture so far first: the first frame of a match has shown
+// nothing yet.
+constexpr int32_t longWaitMs = 100;
+
+// Whether the person watching asked to leave since the frame began: Escape held or a request to
+// close the window. Takes the pending events, so that the window is answered while a frame waits.
+bool LeaveAsked() {
+    bool closeRequested = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        closeRequested = closeRequested || event.type == SDL_QUIT;
+    }
+    return closeRequested || SDL_GetKeyState(nullptr)[SDLK_ESCAPE] != 0;
+}
+
 // Holds the frame until its recorded time has passed since the previous one, by the running sum,
-// so that short waits that overshoot do not add up.
-void WaitForFrame(Watch& watch, int32_t elapsedMs) {
+// so that short waits that overshoot do not add up. The window's events are taken all the while;
+// true when the person watching asked to leave, which ends the wait.
+bool WaitForFrame(Watch& watch, int32_t elapsedMs) {
     if (watch.played.frames == 1) {
         // StartGame set the frame clock when the game began.
         watch.frameDueAt = GameAssets::framePrev;
     }
     watch.frameDueAt += static_cast<uint32_t>(elapsedMs);
+    if (static_cast<int32_t>(watch.frameDueAt - timeGetTime()) > longWaitMs) {
+        SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    }
     while (static_cast<int32_t>(watch.frameDueAt - timeGetTime()) > 0) {
+        if (LeaveAsked()) {
+            return true;
+        }
         SDL_Delay(1);
     }
+    return false;
 }
 
 }  // namespace
@@ -52,9 +75,9 @@ std::string WatchReplay(const Replay& replay) {
             command.aborted = true;
             return;
         }
-        WaitForFrame(watch, recorded.elapsedMs);
+        const bool leftWhileWaiting = WaitForFrame(watch, recorded.elapsedMs);
         command = recorded;
-        command.aborted = recorded.aborted || left;
+        command.aborted = recorded.aborted || left || leftWhileWaiting;
     };
     hooks.game.observe = [&watch](const FrameCommand&, const PlayerFields& fields) {
         if (!CheckReplayFrame(watch.played, fields, SteppedWinner(fields)) &&

@@ -5,6 +5,7 @@
 #include "play/field_step.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "play/player_field.h"
 
@@ -17,6 +18,8 @@ constexpr int32_t spawnClearanceRows = 12;
 constexpr int32_t maxViewColumn = fieldColumns - 25;
 constexpr int32_t maxViewRow = fieldRows - 18;
 constexpr double strengthLossDivisor = 10.0;
+// The deepest the fall timer's carried overshoot goes: a row's interval above the int32 bottom.
+constexpr int64_t minFallTimer = int64_t{INT32_MIN} + fallIntervalMs;
 
 // Supports and contact cells of block one row below where it stands, found through the index;
 // registers block with every block it would sink into there, in pile order.
@@ -155,8 +158,10 @@ bool PlayerField::StepRules(int32_t elapsedMs) {
         }
     }
 
-    // The fall: at most one row per step; the overshoot of a long frame carries over.
-    fallTimer -= elapsedMs;
+    // The fall: at most one row per step; the overshoot of a long frame carries over, as far as the
+    // timer holds it (a debt that deep takes longer to pay off than any game lasts).
+    fallTimer = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{fallTimer} - elapsedMs, minFallTimer, INT32_MAX));
     if (fallTimer <= 0 && fallingBlock) {
         fallTimer += fallIntervalMs;
         fallingBlock->row += 1;

@@ -31,7 +31,7 @@ void RunReplay(const std::string& path, bool fullScreen) {
     }
     const std::string divergence = WatchReplay(replay);
     if (!divergence.empty()) {
-        FailWith(divergence);
+        FailWith(path + ": " + divergence);
     }
     ShutDown();
 }

@@ -1,6 +1,8 @@
 # Keeping a match at its edges: a one-game match on the test archive whose games end within
 # seconds, closed on its end screen (which ends the program), is kept all the same; where no
-# replay can be written, the game says so in one line and goes on as ever.
+# replay can be written, the game says so in one line and goes on as ever. A replay whose frames
+# last a minute shows the picture so far while it waits, and Escape or closing the window leaves
+# it at once.
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
@@ -23,6 +25,32 @@ KEPT=$(ls "$REPLAYS"/*.vorlith-replay 2>/dev/null)
 [ -n "$KEPT" ] || fail "the match closed on its end screen was not kept"
 replay_headless "$KEPT"
 note "a match closed on its end screen was kept: $(cat "$WORK/sim.out")"
+
+# The kept match's header with one game of two frames of a minute each, no winner and fingerprints
+# of 0: it would take two minutes and then diverge.
+LONG="$WORK/long.vorlith-replay"
+python3 - "$KEPT" "$LONG" <<'PY'
+import sys
+kept = open(sys.argv[1], "rb").read()
+players = kept[10]
+game = bytes([kept[27], 0xFF]) + bytes(players)  # its theme, no winner, scores of 0
+game += bytes([2, 0, 2, 0x00, 0x01])  # 2 frames, no checkpoint; no key held for 2 frames
+game += bytes([4, 0x81, 0xE0, 0xD4, 0x03])  # a run of 2 frames of 60000 ms
+game += bytes(8 * players)
+open(sys.argv[2], "wb").write(kept[:26] + bytes([1]) + game)
+PY
+for leave in escape close; do
+    start_game "$RUN" -replay "$LONG"
+    sleep 1
+    shot "25_long_frame_$leave"
+    same_region "$LAST_SHOT" 800x600+0+0 "$ENTRIES/logo.png" ||
+        fail "a replay waiting for a long frame does not show the backdrop"
+    if [ "$leave" = escape ]; then tap Escape; else close_window; fi
+    wait_game 5
+    [ "$GAME_STATUS" = 0 ] || fail "leaving a long frame ($leave) gave status $GAME_STATUS"
+    [ -s "$WORK/game.log" ] && fail "the replay left with $leave wrote something"
+done
+note "a replay waiting for a frame of a minute shows the backdrop and is left at once"
 
 # No replay folder can be made: its parent is a file.
 export XDG_DATA_HOME="$WORK/not-a-folder"

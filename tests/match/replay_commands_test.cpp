@@ -1,5 +1,6 @@
 // The replay's command streams: what goes in comes out, frame for frame, in every shape of frame
-// times and held keys, and a copy sealed mid-game leaves the recording going on untouched.
+// times and held keys, a copy sealed mid-game leaves the recording going on untouched, and the last
+// frame can be made the game's abort afterwards.
 #include "match/replay_commands.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,10 @@ void ExpectCommands(const ReplayCommands& recorded, const std::vector<FrameComma
 }
 
 // Frame times of every kind the encoder treats apart: short and long runs of short times, odd
-// leftovers before a long run, big times, 0 ms, and the largest time there is.
+// leftovers before a long run, big times, 0 ms, and the largest time a replay holds.
 std::vector<int32_t> FrameTimePattern(std::mt19937& random) {
     std::vector<int32_t> times;
-    const int32_t shapes[] = {0, 1, 2, 3, 4, 5, 16, 200, 1000, INT32_MAX};
+    const int32_t shapes[] = {0, 1, 2, 3, 4, 5, 16, 200, 1000, maxReplayFrameMs};
     for (int32_t block = 0; block < 150; ++block) {
         const int32_t ms = shapes[random() % 10];
         const int32_t runs[] = {1, 2, 3, 7, 8, 127, 128, 129, 5000};
@@ -94,6 +95,33 @@ TEST(ReplayCommands, SealingACopyLeavesTheRecordingGoingOn) {
         }
     }
     ExpectCommands(recorded, expected);
+}
+
+// A game stopped outside the rules is kept as left at its last frame: only that frame of the run
+// of keys it ends becomes an abort, once however often it is asked, and nothing without a frame.
+TEST(ReplayCommands, AbortingTheLastFrameTakesItOutOfItsRun) {
+    for (int32_t runFrames : {1, 2, 5}) {
+        SCOPED_TRACE(runFrames);
+        ReplayCommands recorded;
+        AbortLastFrame(recorded);
+        EXPECT_EQ(recorded.frameCount, 0);
+        std::vector<FrameCommand> expected;
+        FrameCommand command;
+        command.elapsedMs = 10;
+        RecordCommand(recorded, command);
+        expected.push_back(command);
+        command.controls[1].leftHeld = true;
+        for (int32_t frame = 0; frame < runFrames; ++frame) {
+            RecordCommand(recorded, command);
+            expected.push_back(command);
+        }
+        EXPECT_FALSE(LastFrameAborted(recorded));
+        AbortLastFrame(recorded);
+        AbortLastFrame(recorded);
+        EXPECT_TRUE(LastFrameAborted(recorded));
+        expected.back().aborted = true;
+        ExpectCommands(recorded, expected);
+    }
 }
 
 TEST(ReplayCommands, NoFramesReadAsNone) {

@@ -42,6 +42,12 @@ TEST(ReplayFile, AMatchComesBackAsRecorded) {
         const int32_t players = 2 + static_cast<int32_t>(seed % 3);
         Replay recorded = SyntheticMatch(seed, players, 1 + static_cast<int32_t>(seed % 3), 20);
         recorded.themeChoice = static_cast<ThemeChoice>(seed % 4);
+        // A match set to one theme plays every game in it.
+        for (ReplayGame& game : recorded.games) {
+            if (recorded.themeChoice != 0) {
+                game.theme = ThemeForGame(recorded.themeChoice);
+            }
+        }
         recorded.winBy = seed % 2 == 0 ? WinBy::Wins : WinBy::Score;
         recorded.seed = 0xfedcba98u + seed;
         recorded.games.back().winner = -1;
@@ -176,10 +182,12 @@ std::vector<BadFile> BadFiles() {
     auto add = [&cases](const char* what, FileParts parts, const std::string& message) {
         cases.push_back({what, FileBytes(parts), message});
     };
-    cases.push_back({"empty", {}, "truncated"});
+    cases.push_back({"empty", {}, "truncated: the file ends after 0 bytes, in its header"});
     cases.push_back(
         {"a picture", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0}, "not a replay"});
-    cases.push_back({"the magic alone", {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'}, "truncated"});
+    cases.push_back({"the magic alone",
+                     {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'},
+                     "truncated: the file ends after 8 bytes, in its header"});
     add("a later format", With(&FileParts::version, 2),
         "replay format version 2, this game reads version 1");
     add("five players", With(&FileParts::players, 5), "players 5 out of range (2 to 4)");
@@ -189,6 +197,10 @@ std::vector<BadFile> BadFiles() {
     add("win condition", With(&FileParts::winBy, 2), "win condition 2 out of range (0 to 1)");
     add("more games than set", With(&FileParts::played, 2), "games played 2 out of range (1 to 1)");
     add("a game's theme", With(&FileParts::theme, 3), "game 1: theme 3 out of range (0 to 2)");
+    FileParts otherTheme;
+    otherTheme.themeChoice = 2;
+    add("a game in another theme than the match's", otherTheme,
+        "game 1: theme 0 out of range (1 to 1)");
     add("a winner without a field", With(&FileParts::winner, 2),
         "game 1: winner 2 out of range (-1 to 1)");
     add("an overlong number", With(&FileParts::frameCounts, Bytes{0x80, 0x00, 0}),
@@ -211,7 +223,13 @@ std::vector<BadFile> BadFiles() {
         "game 1: garbage in its frame times");
     add("times for too many frames", With(&FileParts::frameTimes, Bytes{31, 31}),
         "game 1: its frame times cover more than its 3 frames");
-    add("the last fingerprint cut", With(&FileParts::fingerprintBytes, 15), "truncated");
+    // Three frames of a minute are as long as a frame gets; a millisecond more is no frame.
+    Bytes minuteFrames = {0x82};
+    PutVarint(minuteFrames, maxReplayFrameMs + 1);
+    add("a frame longer than a minute", With(&FileParts::frameTimes, minuteFrames),
+        "game 1: frame time 60001 ms out of range (0 to 60000)");
+    add("the last fingerprint cut", With(&FileParts::fingerprintBytes, 15),
+        "truncated: the file ends after 53 bytes, in game 1");
     add("a byte after the last game", With(&FileParts::after, Bytes{0}),
         "garbage after the last game");
     return cases;

@@ -126,6 +126,21 @@ TEST_F(FieldStepTest, LongFrameMovesOneRowAndTheOvershootCarriesOver) {
     }
 }
 
+// Frames as long as an elapsed time can be, one after another: the carried overshoot stops at the
+// timer's bottom instead of wrapping round, and the block still falls a row a step.
+TEST_F(FieldStepTest, TheLongestFramesNeverWrapTheFallTimer) {
+    const int32_t start = Falling().row;
+    for (int32_t step = 1; step <= 3; ++step) {
+        ASSERT_TRUE(field.Step(INT32_MAX));
+        ASSERT_NE(field.fallingBlock, nullptr);
+        EXPECT_EQ(Falling().row - start, step);
+    }
+    // At the bottom before the row's interval is added back.
+    EXPECT_EQ(field.fallTimer, INT32_MIN + 2 * fallIntervalMs);
+    field.Step(20);
+    EXPECT_EQ(field.fallTimer, INT32_MIN + 2 * fallIntervalMs - 20 + fallIntervalMs);
+}
+
 TEST_F(FieldStepTest, LandingOnTwoBlocksRegistersWithBothAndSpawnsBeforeCounting) {
     auto cell = MakeShape({"#"});
     Block* left = PlaceBlock(field, *cell, 29, 79);
@@ -405,6 +420,11 @@ TEST(FieldStepWithoutPrototypes, PlaysOnWithNothingFalling) {
     EXPECT_TRUE(field.Step(250));
     EXPECT_EQ(field.fallingBlock, nullptr);
     EXPECT_EQ(field.spawnRow, 68);
+    // Nothing falls to pay the overshoot off: it stops at the timer's bottom.
+    for (int32_t step = 0; step < 3; ++step) {
+        EXPECT_TRUE(field.Step(INT32_MAX));
+    }
+    EXPECT_EQ(field.fallTimer, INT32_MIN + fallIntervalMs);
 }
 
 class WinTest : public FieldStepTest {

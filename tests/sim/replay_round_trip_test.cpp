@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -157,8 +158,74 @@ TEST_F(ReplayRoundTrip, OneChangedCommandIsFoundAtTheNextFingerprint) {
 
     const SimRun run = RunSimReplay(folder, Write(changed, "changed"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, DivergenceMessage(verdict.game, verdict.frame) + "\n");
+    const std::string path = folder + "/changed" + replayExtension;
+    EXPECT_EQ(run.err, path + ": " + DivergenceMessage(verdict.game, verdict.frame) + "\n");
     EXPECT_EQ(run.out, "") << "no line for a game that diverged";
+}
+
+// A network match stopped outside the rules: its first game at a tick limit past a checkpoint,
+// the match going on; its second when another machine left; its third before its first tick. Each
+// stopped game is kept as left where it stopped, the empty one not at all, and all of it plays
+// again.
+TEST_F(ReplayRoundTrip, AMatchStoppedOutsideTheRulesIsKeptAsLeftWhereItStopped) {
+    MatchPlan plan;
+    plan.numPlayers = players;
+    plan.gameCount = 3;
+    plan.seed = 77;
+    plan.themes = {1, 2, 0};
+    Replay stopped = ReplayOfPlan(plan, GameAssets::blockFileHash);
+    const MatchHooks hooks = RecordingHooks(plan, stopped);
+    StartMatchFields(plan.numPlayers, plan.seed);
+    const int64_t stoppedAt[] = {1500, 300, 0};
+    std::array<int32_t, maxPlayers> secondScores{};
+    for (int32_t game = 0; game < plan.gameCount; ++game) {
+        for (auto& field : GameAssets::players) {
+            field->ResetForGame();
+        }
+        hooks.gameStarts(game);
+        for (int64_t frame = 0; frame < stoppedAt[game]; ++frame) {
+            const FrameCommand command = ScriptedCommand(frame);
+            ASSERT_EQ(AdvanceFieldRules(GameAssets::players, command), -1) << "a game was won";
+            hooks.game.observe(command, GameAssets::players);
+        }
+        EndUnfinishedGame(stopped, GameAssets::players);
+        if (game == 1) {
+            for (int32_t k = 0; k < players; ++k) {
+                secondScores[k] = GameAssets::players[k]->score;
+            }
+        }
+    }
+    GameAssets::players.clear();
+
+    ASSERT_EQ(stopped.games.size(), 2u);
+    EXPECT_EQ(stopped.games[0].commands.frameCount, 1500);
+    EXPECT_EQ(stopped.games[1].winner, -1);
+    EXPECT_EQ(stopped.games[1].scores, secondScores);
+    // As the file holds it: the commands sealed.
+    Replay kept;
+    const std::vector<uint8_t> bytes = EncodeReplay(stopped);
+    ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), kept), "");
+    const ReplayVerdict verdict = ReplayRules(kept);
+    EXPECT_TRUE(verdict.matched) << "diverged in game " << verdict.game + 1 << " at frame "
+                                 << verdict.frame;
+    const SimRun run = RunSimReplay(folder, Write(stopped, "stopped"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("game 1: aborted, ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\ngame 2: aborted, "), std::string::npos) << run.out;
+}
+
+// A score changed in the file, its fingerprints left as they were: the replay stops matching at
+// the game's last frame.
+TEST_F(ReplayRoundTrip, AStoredScoreThatDiffersFromTheReplayedOneDiverges) {
+    Replay changed = replay;
+    changed.games[0].scores[2] += 1;
+    for (ReplayGame& game : changed.games) {
+        game.commands = SealedCommands(game.commands);
+    }
+    const ReplayVerdict verdict = ReplayRules(changed);
+    EXPECT_FALSE(verdict.matched);
+    EXPECT_EQ(verdict.game, 0);
+    EXPECT_EQ(verdict.frame, replay.games[0].commands.frameCount);
 }
 
 }  // namespace

@@ -26,6 +26,13 @@ std::string VersionText() {
     return claimed != nullptr ? claimed : gameVersionText;
 }
 
+// A stand-in for a machine whose rules differ, for the out-of-step tests: after this tick of a
+// game the machine's first field is a millisecond off. Only the simulator reads it.
+uint32_t MisstepTick() {
+    const char* tick = std::getenv("VORLITH_SIM_MISSTEP_TICK");
+    return tick != nullptr ? static_cast<uint32_t>(std::strtoul(tick, nullptr, 10)) : 0;
+}
+
 bool RoundTripsMeasured(const NetSession& session) {
     for (const NetPeer& peer : session.peers) {
         if (peer.peer != nullptr && peer.accepted && peer.roundTripMs < 0) {
@@ -133,6 +140,7 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     }
     ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
     uint32_t ticks = 0;
+    const uint32_t misstepTick = MisstepTick();
     NetMatchHooks hooks;
     hooks.nowMs = timeGetTime;
     hooks.paced = options.realTime;
@@ -141,7 +149,11 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     hooks.steer = [&](FrameCommand& command) {
         SteerComputerSeats(computers, GameAssets::players, command);
     };
-    hooks.observe = [&](const FrameCommand&, const PlayerFields&) { ++ticks; };
+    hooks.observe = [&](const FrameCommand&, const PlayerFields& fields) {
+        if (++ticks == misstepTick) {
+            fields[0]->fallTimer += 1;
+        }
+    };
     hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);

@@ -58,7 +58,8 @@ int RunSimReplay(const std::string& replayPath, const std::string& datafilePath,
     std::fflush(stdout);
     CloseSimAssets();
     if (!verdict.matched) {
-        std::fprintf(stderr, "%s\n", DivergenceMessage(verdict.game, verdict.frame).c_str());
+        std::fprintf(stderr, "%s: %s\n", replayPath.c_str(),
+                     DivergenceMessage(verdict.game, verdict.frame).c_str());
         return 1;
     }
     return 0;

@@ -144,7 +144,12 @@ Settings ParseSettings(const std::string& text, const std::string& fileName,
                        std::vector<std::string>& warnings) {
     Settings settings;
     size_t lineNumber = 0;
-    for (size_t begin = 0; begin < text.size();) {
+    size_t lineWarnings = 0;
+    // Editors that write one put a byte-order mark before the first line.
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    const size_t first =
+        text.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? byteOrderMark.size() : 0;
+    for (size_t begin = first; begin < text.size();) {
         ++lineNumber;
         size_t end = text.find('\n', begin);
         if (end == std::string::npos) {
@@ -167,10 +172,16 @@ Settings ParseSettings(const std::string& text, const std::string& fileName,
                         problem);
             }
         }
-        if (!problem.empty()) {
+        if (!problem.empty() && ++lineWarnings <= maxSettingsLineWarnings) {
             warnings.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + problem);
         }
         begin = end + 1;
+    }
+    // A file of nothing but bad lines says so once more, not once a line.
+    if (lineWarnings > maxSettingsLineWarnings) {
+        warnings.push_back(fileName + ": (" +
+                           std::to_string(lineWarnings - maxSettingsLineWarnings) +
+                           " more lines cannot be used)");
     }
     return settings;
 }

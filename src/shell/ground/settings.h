@@ -28,11 +28,14 @@ bool operator==(const Settings& a, const Settings& b);
 // `key = value` line for each setting. ParseSettings reads it back unchanged.
 std::string SettingsText(const Settings& settings);
 
-// Reads a settings file's text; fileName only names the file in the warnings. Each line that
-// cannot be read, each unknown key and each value out of range adds one warning
-// "FILE:LINE: problem" and leaves its setting as it was; every other line is used. Lines longer
-// than maxSettingsLineBytes are refused unread. Never fails.
+// Reads a settings file's text; fileName only names the file in the warnings. A UTF-8 byte-order
+// mark at its start is passed over. Each line that cannot be read, each unknown key and each value
+// out of range adds one warning "FILE:LINE: problem" and leaves its setting as it was; every other
+// line is used. Lines longer than maxSettingsLineBytes are refused unread. After
+// maxSettingsLineWarnings such warnings the rest are counted in one last warning
+// "FILE: (N more lines cannot be used)". Never fails.
 constexpr size_t maxSettingsLineBytes = 200;
+constexpr size_t maxSettingsLineWarnings = 30;
 Settings ParseSettings(const std::string& text, const std::string& fileName,
                        std::vector<std::string>& warnings);
 

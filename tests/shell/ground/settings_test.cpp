@@ -98,6 +98,11 @@ TEST(SettingsText, EachUnusableLineWarnsOnceAndKeepsItsDefault) {
          longLine + "\ndisplay = window\n",
          windowed,
          {"f:1: the line is longer than 200 characters"}},
+        {"a byte-order mark before the first line",
+         "\xEF\xBB\xBF"
+         "display = window\n",
+         windowed,
+         {}},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +110,27 @@ TEST(SettingsText, EachUnusableLineWarnsOnceAndKeepsItsDefault) {
         EXPECT_EQ(ParseSettings(c.text, "f", warnings), c.expected);
         EXPECT_EQ(warnings, c.warnings);
     }
+}
+
+TEST(SettingsText, AMegabyteOfBadLinesWarnsAFewDozenTimesThenCountsTheRest) {
+    std::string text;
+    const size_t badLines = 512 * 1024;
+    for (size_t i = 0; i < badLines; ++i) {
+        text += "x\n";
+    }
+    text += "display = window\n";
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(ParseSettings(text, "f", warnings).fullScreen);
+    ASSERT_EQ(warnings.size(), maxSettingsLineWarnings + 1);
+    EXPECT_EQ(warnings.front(), "f:1: 'x' is not a key = value line");
+    EXPECT_EQ(warnings[maxSettingsLineWarnings - 1], "f:30: 'x' is not a key = value line");
+    EXPECT_EQ(warnings.back(), "f: (" + std::to_string(badLines - maxSettingsLineWarnings) +
+                                   " more lines cannot be used)");
+
+    // Exactly as many bad lines as are shown need no count.
+    warnings.clear();
+    ParseSettings(text.substr(0, 2 * maxSettingsLineWarnings), "f", warnings);
+    EXPECT_EQ(warnings.size(), maxSettingsLineWarnings);
 }
 
 TEST(SettingsPath, FromTheXdgConfigFolderOrHome) {
