@@ -17,6 +17,7 @@
 #include "match/match_recorder.h"
 #include "play/advance_fields.h"
 #include "play/computer_player.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "ratio_reporter.h"
 #include "shell/ground/game_assets.h"
@@ -37,7 +38,7 @@ SimGame& GameAfter(int64_t seconds) {
 
 // Keeps every field as it is: the falling blocks hover and no block loses strength for good.
 void HoldStill(SimGame& simGame) {
-    for (const auto& field : simGame.fields) {
+    for (const auto& field : simGame.state.fields) {
         field->fallTimer = fallIntervalMs;
         for (const auto& block : field->pile.placedBlocks) {
             block->strength = block->initialStrength;
@@ -68,8 +69,8 @@ void BM_FourPlayerFrame(benchmark::State& state) {
     const FrameCommand command = Stillness();
     for (auto _ : state) {
         HoldStill(*game);
-        benchmark::DoNotOptimize(AdvanceFieldRules(game->fields, command));
-        PresentFields(game->fields);
+        benchmark::DoNotOptimize(StepMatchState(game->state, command));
+        PresentFields(game->state.fields);
         SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
         SDL_SetClipRect(GameAssets::screen, nullptr);
     }
@@ -85,7 +86,7 @@ void BM_FourPlayerRules(benchmark::State& state) {
     const FrameCommand command = Stillness();
     for (auto _ : state) {
         HoldStill(*game);
-        benchmark::DoNotOptimize(AdvanceFieldRules(game->fields, command));
+        benchmark::DoNotOptimize(StepMatchState(game->state, command));
     }
 }
 BENCHMARK(BM_FourPlayerRules)
@@ -97,8 +98,8 @@ BENCHMARK(BM_FourPlayerRules)
 // dearest kind of frame, on the widest piles these games build.
 void BM_HardComputerChoice(benchmark::State& state) {
     SimGame* game = &GameAfter(state.range(0));
-    const PlayerField* fullest = game->fields.front().get();
-    for (const auto& field : game->fields) {
+    const PlayerField* fullest = game->state.fields.front().get();
+    for (const auto& field : game->state.fields) {
         if (field->pile.placedBlocks.size() > fullest->pile.placedBlocks.size()) {
             fullest = field.get();
         }
@@ -132,7 +133,7 @@ void BM_FourPlayerRecording(benchmark::State& state) {
         const auto player = static_cast<size_t>(frame / 7 % 4);
         command.controls[player].leftHeld = frame / 113 % 3 == 1;
         command.controls[player].rightHeld = frame / 113 % 3 == 2;
-        hooks.game.observe(command, game->fields);
+        hooks.game.observe(command, game->state.fields);
         ++frame;
     }
 }
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         size_t blocks = 0;
-        for (const auto& field : games[i].fields) {
+        for (const auto& field : games[i].state.fields) {
             blocks += field->pile.placedBlocks.size();
         }
         std::printf("after %d s of play the four fields hold %zu placed blocks\n", warmUpSeconds[i],
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
                     100.0 * recording / lateFrame);
     }
     for (SimGame& game : games) {
-        game.fields.clear();
+        game.state.fields.clear();
     }
     GameAssets::keyState = nullptr;
     CloseSimAssets();

@@ -1,6 +1,7 @@
 // The leader test of the results screen: nobody else has a greater value, so ties make every tied
 // player a leader.
 #include "match/match_setup.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 
@@ -13,8 +14,8 @@ int32_t ComparedValue(const PlayerField& field, WinBy winBy) {
 }  // namespace
 
 bool IsMatchLeader(int index, WinBy winBy) {
-    const int32_t own = ComparedValue(*GameAssets::players[static_cast<size_t>(index)], winBy);
-    for (const auto& field : GameAssets::players) {
+    const int32_t own = ComparedValue(*GameAssets::match.fields[static_cast<size_t>(index)], winBy);
+    for (const auto& field : GameAssets::match.fields) {
         if (ComparedValue(*field, winBy) > own) {
             return false;
         }

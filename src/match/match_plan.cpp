@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "blocks/block_draws.h"
 #include "match/setup_menu.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 
@@ -30,8 +30,8 @@ void StopMusic() {
 void PresentResults(WinBy winBy) {
     SDL_Surface* screen = GameAssets::screen;
     const int32_t lineHeight = sge_BF_GetHeight(GameAssets::font);
-    for (size_t i = 0; i < GameAssets::players.size(); ++i) {
-        const PlayerField& field = *GameAssets::players[i];
+    for (size_t i = 0; i < GameAssets::match.fields.size(); ++i) {
+        const PlayerField& field = *GameAssets::match.fields[i];
         const Sint16 x = (i == 0 || i == 2) ? 0 : 400;
         const Sint16 y = (i == 0 || i == 1) ? 0 : 300;
         SDL_Rect quadrant = {x, y, 400, 300};
@@ -67,15 +67,7 @@ void ShowResults(WinBy winBy) {
 }  // namespace
 
 void StartMatchFields(int32_t numPlayers, uint32_t seed) {
-    for (int32_t k = 1; k <= numPlayers; ++k) {
-        GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
-    }
-    for (auto& field : GameAssets::players) {
-        field->ResetForMatch();
-    }
-    // The blocks come from draws of their own, so that nothing else that draws (the music player
-    // in its thread, a computer player thinking) changes them, and the match can be played again.
-    SeedBlockDraws(seed);
+    GameAssets::match = StartMatchState(numPlayers, seed);
 }
 
 MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy) {
@@ -99,7 +91,7 @@ bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
         if (hooks.game.steer) {
             hooks.game.steer(command);
         }
-        SteerComputerSeats(computers, GameAssets::players, command);
+        SteerComputerSeats(computers, GameAssets::match.fields, command);
     };
     bool stopped = false;
     const auto games =
@@ -120,6 +112,6 @@ bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
         ShowResults(plan.winBy);
     }
     StopMusic();
-    GameAssets::players.clear();
+    GameAssets::match.fields.clear();
     return stopped;
 }

@@ -43,8 +43,8 @@ struct MatchHooks {
 MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy);
 
 // The start of a match on every path (the window, a replay, the network): its fields in
-// GameAssets::players, player k in quadrant k with control set k, each reset for the match, and the
-// block draws seeded with the match's seed.
+// GameAssets::match.fields, player k in quadrant k with control set k, each reset for the match,
+// and the block draws seeded with the match's seed.
 void StartMatchFields(int32_t numPlayers, uint32_t seed);
 
 // The results screen after a match of several games: every field's totals over its quadrant, the

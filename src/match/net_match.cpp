@@ -12,6 +12,7 @@
 #include "match/replay_store.h"
 #include "match/setup_menu.h"
 #include "play/field_fingerprint.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 
 namespace {
@@ -110,12 +111,13 @@ bool PlayTicks(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& 
             }
             const FrameCommand command = StepTick(lockstep);
             ++stepped;
-            const int32_t won = AdvanceFieldRules(GameAssets::players, command);
+            const int32_t won = StepMatchState(GameAssets::match, command);
             if (hooks.observe) {
-                hooks.observe(command, GameAssets::players);
+                hooks.observe(command, GameAssets::match.fields);
             }
             if (IsFingerprintTick(lockstep.nextTick)) {
-                SendFingerprint(session, lockstep.nextTick, FieldsFingerprint(GameAssets::players));
+                SendFingerprint(session, lockstep.nextTick,
+                                FieldsFingerprint(GameAssets::match.fields));
             }
             const bool atLimit = hooks.tickLimit > 0 && lockstep.nextTick >= hooks.tickLimit;
             if (won != -1 || atLimit) {
@@ -235,7 +237,7 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
             break;
         }
         result.winners.push_back(winner);
-        for (auto& field : GameAssets::players) {
+        for (auto& field : GameAssets::match.fields) {
             field->totalScore += field->score;
         }
         if (hooks.gameEnds) {
@@ -249,6 +251,6 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
     // the others before its caller closes the session.
     Settle(session, hooks);
     KeepReplay(replay, startedAt, &result.replayPath);
-    GameAssets::players.clear();
+    GameAssets::match.fields.clear();
     return result;
 }

@@ -73,6 +73,6 @@ struct NetMatchResult {
 };
 
 // Plays the session's begun match (session.match) from its first game: creates the fields in
-// GameAssets::players, plays every game, keeps the match's replay as a local match's is kept, and
-// empties players again. The session stays open.
+// GameAssets::match.fields, plays every game, keeps the match's replay as a local match's is kept,
+// and empties players again. The session stays open.
 NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks);

@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "play/computer_player.h"
 #include "play/game_driver.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
@@ -152,13 +153,13 @@ std::string PlayMatchInWindow(NetSession& session) {
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
         for (int32_t seat = 0; seat < match.players; ++seat) {
             if (controlSets[seat] != 0) {
-                GameAssets::players[seat]->controlSet = controlSets[seat];
+                GameAssets::match.fields[seat]->controlSet = controlSets[seat];
             }
         }
     };
     hooks.readLocal = [](FrameCommand& command) { command = ReadFrameCommand(); };
     hooks.steer = [&](FrameCommand& command) {
-        SteerComputerSeats(computers, GameAssets::players, command);
+        SteerComputerSeats(computers, GameAssets::match.fields, command);
     };
     hooks.showFrame = [&] { ShowFrame(ownSeats); };
     hooks.gameEnds = [&](int32_t game, int32_t winner) {

@@ -6,6 +6,7 @@
 
 #include "match/match_plan.h"
 #include "match/match_recorder.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 
 namespace {
@@ -67,15 +68,16 @@ ReplayVerdict ReplayRules(
     const std::function<void(int32_t game, const PlayerFields& fields)>& gameReplayed) {
     StartMatchFields(replay.players, replay.seed);
     ReplayVerdict verdict;
-    const PlayerFields& fields = GameAssets::players;
+    const PlayerFields& fields = GameAssets::match.fields;
     for (size_t g = 0; g < replay.games.size() && verdict.matched; ++g) {
         for (auto& field : fields) {
             field->ResetForGame();
         }
+        GameAssets::match.tick = 0;
         GameReplay game = StartGameReplay(replay.games[g]);
         FrameCommand command;
         while (!game.ended && !game.diverged && NextReplayCommand(game, command)) {
-            CheckReplayFrame(game, fields, AdvanceFieldRules(fields, command));
+            CheckReplayFrame(game, fields, StepMatchState(GameAssets::match, command));
         }
         if (!game.ended) {
             verdict = ReplayVerdict{false, static_cast<int32_t>(g), game.frames};
@@ -83,6 +85,6 @@ ReplayVerdict ReplayRules(
             gameReplayed(static_cast<int32_t>(g), fields);
         }
     }
-    GameAssets::players.clear();
+    GameAssets::match.fields.clear();
     return verdict;
 }

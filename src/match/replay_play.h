@@ -49,8 +49,8 @@ struct ReplayVerdict {
 
 // Plays every game of the replay through the rules phase alone, as PlayMatch plays them (the same
 // fields, the same seed at the same point, each game reset as StartGame resets it), on fields of
-// its own in GameAssets::players, which it empties again. Calls gameReplayed(game, fields) after
-// each game that matched to its end. Stops at the first divergence.
+// its own in GameAssets::match.fields, which it empties again. Calls gameReplayed(game, fields)
+// after each game that matched to its end. Stops at the first divergence.
 ReplayVerdict ReplayRules(
     const Replay& replay,
     const std::function<void(int32_t game, const PlayerFields& fields)>& gameReplayed = nullptr);

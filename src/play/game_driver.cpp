@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "play/gamepad_controls.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
@@ -28,9 +29,9 @@ int32_t PlayFrames(const GameHooks& hooks) {
         }
         // An abort ends the game after this frame is stepped and shown.
         ended = command.aborted;
-        const int32_t won = AdvanceFieldRules(GameAssets::players, command);
+        const int32_t won = StepMatchState(GameAssets::match, command);
         if (hooks.observe) {
-            hooks.observe(command, GameAssets::players);
+            hooks.observe(command, GameAssets::match.fields);
         }
         if (won != -1) {
             ended = true;
@@ -67,11 +68,7 @@ void StopGameSounds() {
 }
 
 void StartGame(ThemeIndex theme) {
-    for (auto& field : GameAssets::players) {
-        field->ResetForGame();
-        field->terrainP1 = GameAssets::terrainP1[theme];
-        field->terrainP2 = GameAssets::terrainP2[theme];
-    }
+    StartGameState(GameAssets::match, theme);
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::themeMusic[theme], -1);
     }
@@ -85,17 +82,17 @@ FrameCommand ReadFrameCommand() {
         GameAssets::framePrev = GameAssets::frameNow;
     }
     const auto elapsedMs = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
-    FrameCommand command = CommandFromKeys(GameAssets::players, elapsedMs);
+    FrameCommand command = CommandFromKeys(GameAssets::match.fields, elapsedMs);
     command.aborted = closeRequested || GameAssets::keyState[SDLK_ESCAPE] != 0;
     return command;
 }
 
 void ShowFrame(uint8_t markedSeats) {
-    PresentFields(GameAssets::players);
+    PresentFields(GameAssets::match.fields);
     SetClip(0, 0, 800, 600);
-    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+    for (size_t j = 0; j < GameAssets::match.fields.size(); ++j) {
         if ((markedSeats >> j) & 1) {
-            MarkQuadrant(GameAssets::players[j]->quadrant);
+            MarkQuadrant(GameAssets::match.fields[j]->quadrant);
         }
     }
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
@@ -104,7 +101,7 @@ void ShowFrame(uint8_t markedSeats) {
 
 void PresentEndScreen(int32_t winner) {
     StopGameSounds();
-    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+    for (size_t j = 0; j < GameAssets::match.fields.size(); ++j) {
         const int32_t x = j % 2 == 0 ? 0 : 400;
         const int32_t y = j < 2 ? 0 : 300;
         SetClip(x, y, 400, 300);
@@ -132,7 +129,7 @@ bool EndGame(int32_t winner) {
         StopGameSounds();
         return true;
     }
-    for (auto& field : GameAssets::players) {
+    for (auto& field : GameAssets::match.fields) {
         field->totalScore += field->score;
     }
     PresentEndScreen(winner);

@@ -1,4 +1,4 @@
-// One game of a match for every field in GameAssets::players, and the parts of it that another
+// One game of a match for every field in GameAssets::match.fields, and the parts of it that another
 // frame loop (a replay, the network) calls on its own.
 #pragma once
 

@@ -6,6 +6,53 @@
 
 #include "blocks/resting_relation.h"
 
+namespace {
+
+void CopyBlocks(const BlockList& from, BlockList& to, BlockTwins& twins) {
+    to.clear();
+    to.reserve(from.size());
+    for (const auto& block : from) {
+        to.push_back(std::make_unique<Block>(*block));
+        twins.Add(block.get(), to.back().get());
+    }
+}
+
+void PointAtTwins(BlockList& blocks, BlockTwins& twins) {
+    for (const auto& block : blocks) {
+        for (Block*& resting : block->restingBlocks) {
+            resting = twins.Of(resting);
+        }
+    }
+}
+
+}  // namespace
+
+Pile::Pile(const Pile& other) {
+    BlockTwins twins;
+    CopyFrom(other, twins);
+}
+
+Pile& Pile::operator=(const Pile& other) {
+    if (this != &other) {
+        BlockTwins twins;
+        CopyFrom(other, twins);
+    }
+    return *this;
+}
+
+void Pile::CopyFrom(const Pile& other, BlockTwins& twins) {
+    CopyBlocks(other.placedBlocks, placedBlocks, twins);
+    CopyBlocks(other.brokenBlocks, brokenBlocks, twins);
+    twins.Sort();
+    PointAtTwins(placedBlocks, twins);
+    PointAtTwins(brokenBlocks, twins);
+    index = other.index;
+    index.PointAt(twins);
+    version = other.version;
+    supportsCountedAt = other.supportsCountedAt;
+    loads = other.loads;
+}
+
 void Pile::Changed() {
     ++version;
     loads.StartEvaluation();

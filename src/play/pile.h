@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blocks/block.h"
+#include "play/block_twins.h"
 #include "play/cell_index.h"
 
 using BlockList = std::vector<std::unique_ptr<Block>>;
@@ -32,6 +33,17 @@ struct Pile {
     // The loads of the evaluation in use: they stay valid until the resting relation, a support
     // count, a position or a block's life changes, and then a new evaluation starts.
     LoadMemo loads;
+
+    Pile() = default;
+    // A pile of its own: every block copied, placed and broken, with the resting lists, the index
+    // and what the settle passes keep pointed at the copies.
+    Pile(const Pile& other);
+    Pile& operator=(const Pile& other);
+    Pile(Pile&&) noexcept = default;
+    Pile& operator=(Pile&&) noexcept = default;
+    // The same copy, for a field whose other blocks the pile's lists may name: twins holds their
+    // pairs already, and gets the pile's own.
+    void CopyFrom(const Pile& other, BlockTwins& twins);
 
     // Releases every block, placed and broken.
     void Clear();

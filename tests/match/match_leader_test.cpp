@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "match/match_setup.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 
@@ -11,12 +12,12 @@ namespace {
 
 struct MatchFields : ::testing::Test {
     void Add(int32_t totalScore, int32_t wins) {
-        const auto k = static_cast<int32_t>(GameAssets::players.size()) + 1;
-        GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
-        GameAssets::players.back()->totalScore = totalScore;
-        GameAssets::players.back()->wins = wins;
+        const auto k = static_cast<int32_t>(GameAssets::match.fields.size()) + 1;
+        GameAssets::match.fields.push_back(std::make_unique<PlayerField>(k, k));
+        GameAssets::match.fields.back()->totalScore = totalScore;
+        GameAssets::match.fields.back()->wins = wins;
     }
-    void TearDown() override { GameAssets::players.clear(); }
+    void TearDown() override { GameAssets::match.fields.clear(); }
 };
 
 TEST_F(MatchFields, ScoreAndWinsCanCrownDifferentPlayers) {

@@ -6,6 +6,7 @@
 
 #include "blocks/block_draws.h"
 #include "platform/clock.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "support/play_fixtures.h"
@@ -56,11 +57,11 @@ class GameDriverTest : public testing::Test {
         GameAssets::winnerImage = MakeFilledSurface(400, 300, 0x00ff00);
         GameAssets::loserImage = MakeFilledSurface(400, 300, 0xff0000);
         for (int32_t k = 1; k <= 2; ++k) {
-            GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
-            GameAssets::players.back()->ResetForMatch();
-            GameAssets::players.back()->totalScore = 70 * k;
+            GameAssets::match.fields.push_back(std::make_unique<PlayerField>(k, k));
+            GameAssets::match.fields.back()->ResetForMatch();
+            GameAssets::match.fields.back()->totalScore = 70 * k;
         }
-        SeedBlockDraws(3);
+        GameAssets::match.draws = BlockDraws(3);
     }
 
     void TearDown() override {
@@ -68,7 +69,7 @@ class GameDriverTest : public testing::Test {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        GameAssets::players.clear();
+        GameAssets::match.fields.clear();
         SDL_FreeSurface(GameAssets::winnerImage);
         SDL_FreeSurface(GameAssets::loserImage);
         GameAssets::winnerImage = GameAssets::loserImage = nullptr;
@@ -91,7 +92,7 @@ TEST_F(GameDriverTest, EscapeInTheFirstFrameStepsEveryFieldOnceAndAborts) {
     clockReadings = {1000, 1016};
     EXPECT_TRUE(PlayGame(0));
     for (int32_t k = 1; k <= 2; ++k) {
-        const PlayerField& field = *GameAssets::players[k - 1];
+        const PlayerField& field = *GameAssets::match.fields[k - 1];
         ASSERT_NE(field.fallingBlock, nullptr);
         EXPECT_EQ(field.fallTimer, 184);
         EXPECT_EQ(field.totalScore, 70 * k);
@@ -107,9 +108,9 @@ TEST_F(GameDriverTest, WindowCloseDuringPlayEndsAfterTheFrame) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_TRUE(PlayGame(1));
-    EXPECT_NE(GameAssets::players[0]->fallingBlock, nullptr);
-    EXPECT_NE(GameAssets::players[1]->fallingBlock, nullptr);
-    EXPECT_EQ(GameAssets::players[1]->totalScore, 140);
+    EXPECT_NE(GameAssets::match.fields[0]->fallingBlock, nullptr);
+    EXPECT_NE(GameAssets::match.fields[1]->fallingBlock, nullptr);
+    EXPECT_EQ(GameAssets::match.fields[1]->totalScore, 140);
 }
 
 struct ClockCase {
@@ -125,7 +126,7 @@ TEST_P(FrameTimeTest, FieldsAreSteppedWithTheSignedDifference) {
     SDL_GetKeyState(nullptr)[SDLK_ESCAPE] = 1;
     clockReadings = {GetParam().first, GetParam().second};
     PlayGame(0);
-    EXPECT_EQ(GameAssets::players[0]->fallTimer, GetParam().fallTimer);
+    EXPECT_EQ(GameAssets::match.fields[0]->fallTimer, GetParam().fallTimer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, FrameTimeTest,
@@ -140,7 +141,7 @@ TEST_F(GameDriverTest, WinShowsTheEndScreenAndAddsTheScores) {
     keyOnEveryReading = true;
     EXPECT_FALSE(PlayGame(2));
     for (int32_t k = 1; k <= 2; ++k) {
-        const PlayerField& field = *GameAssets::players[k - 1];
+        const PlayerField& field = *GameAssets::match.fields[k - 1];
         EXPECT_EQ(field.wins, 1);
         EXPECT_GT(field.score, 0);
         EXPECT_EQ(field.totalScore, 70 * k + field.score);
@@ -184,7 +185,7 @@ TEST_F(GameDriverTest, HooksSteerEveryFrameAndSeeItAfterTheRules) {
     EXPECT_EQ(seenElapsed, (std::vector<int32_t>{16, 16, 16}));
     // The first frame spawns the block; it then moves left once every 50 ms at most.
     EXPECT_EQ(seenColumns, (std::vector<int32_t>{29, 28, 28}));
-    EXPECT_EQ(GameAssets::players[0]->fallingBlock->column, 29);
+    EXPECT_EQ(GameAssets::match.fields[0]->fallingBlock->column, 29);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "match/match_plan.h"
 #include "match/match_recorder.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 
@@ -21,21 +22,21 @@ inline Replay RecordRulesMatch(
     const MatchHooks hooks = RecordingHooks(plan, replay);
     StartMatchFields(plan.numPlayers, plan.seed);
     for (int32_t game = 0; game < plan.gameCount; ++game) {
-        for (auto& field : GameAssets::players) {
+        for (auto& field : GameAssets::match.fields) {
             field->ResetForGame();
         }
         hooks.gameStarts(game);
         bool ended = false;
         for (int64_t frame = 0; !ended; ++frame) {
             const FrameCommand command = nextCommand(game, frame);
-            const int32_t won = AdvanceFieldRules(GameAssets::players, command);
-            hooks.game.observe(command, GameAssets::players);
+            const int32_t won = StepMatchState(GameAssets::match, command);
+            hooks.game.observe(command, GameAssets::match.fields);
             ended = won != -1 || command.aborted;
         }
         if (replay.games.back().winner == -1) {
             break;
         }
     }
-    GameAssets::players.clear();
+    GameAssets::match.fields.clear();
     return replay;
 }

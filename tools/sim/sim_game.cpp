@@ -11,8 +11,8 @@
 #include <ctime>
 #include <memory>
 
-#include "blocks/block_draws.h"
 #include "play/advance_fields.h"
+#include "play/match_state.h"
 #include "shell/ground/game_assets.h"
 
 namespace {
@@ -79,25 +79,18 @@ ThemeIndex SimTheme(const SimOptions& options) {
 }
 
 void StartSimGame(SimGame& game, const SimOptions& options) {
-    SeedBlockDraws(options.seed);
     game.options = options;
     game.result = SimGameResult();
     game.ended = false;
-    game.fields.clear();
+    game.state = StartMatchState(options.players, options.seed);
     game.bandBots.clear();
     game.computers.clear();
     game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
     GameAssets::keyState = game.keyboard.keys;
     GameAssets::frameNow = 0;
     GameAssets::framePrev = 0;
-    const ThemeIndex theme = SimTheme(options);
+    StartGameState(game.state, SimTheme(options));
     for (int32_t player = 1; player <= options.players; ++player) {
-        auto field = std::make_unique<PlayerField>(player, player);
-        field->ResetForMatch();
-        field->ResetForGame();
-        field->terrainP1 = GameAssets::terrainP1[theme];
-        field->terrainP2 = GameAssets::terrainP2[theme];
-        game.fields.push_back(std::move(field));
         game.bandBots.push_back(MakeCentredBot(options.botBandColumns));
         game.computers.push_back(
             MakeComputerPlayer(options.seats[player - 1].strength, options.seed, player));
@@ -108,21 +101,21 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
     GameAssets::frameNow += elapsedMs;
     // A bot reads only its own field and sets only its own control keys, so all of them can steer
     // before the first field reads its keys.
-    for (size_t j = 0; j < game.fields.size(); ++j) {
+    for (size_t j = 0; j < game.state.fields.size(); ++j) {
         if (game.options.seats[j].bandBot) {
-            SteerBot(game.bandBots[j], *game.fields[j], game.keyboard);
+            SteerBot(game.bandBots[j], *game.state.fields[j], game.keyboard);
         }
     }
-    const auto timedRules = [&game](PlayerField& field, int32_t stepMs) {
+    const auto timedRules = [&game](PlayerField& field, int32_t stepMs, BlockDraws& draws) {
         const auto before = std::chrono::steady_clock::now();
-        const bool goesOn = field.StepRules(stepMs);
+        const bool goesOn = field.StepRules(stepMs, draws);
         const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - before);
         game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
         return goesOn;
     };
-    FrameCommand command = CommandFromKeys(game.fields, elapsedMs);
-    for (size_t j = 0; j < game.fields.size(); ++j) {
+    FrameCommand command = CommandFromKeys(game.state.fields, elapsedMs);
+    for (size_t j = 0; j < game.state.fields.size(); ++j) {
         if (game.options.seats[j].bandBot) {
             continue;
         }
@@ -131,7 +124,7 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
         // least processor time of those counts: what the thought itself cost.
         const ComputerPlayer before = game.computers[j];
         const auto started = std::chrono::steady_clock::now();
-        command.controls[j] = SteerComputer(game.computers[j], *game.fields[j], elapsedMs);
+        command.controls[j] = SteerComputer(game.computers[j], *game.state.fields[j], elapsedMs);
         const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - started);
         int64_t cost = took.count();
@@ -139,19 +132,19 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
             for (int32_t run = 0; run < thinkTimings; ++run) {
                 ComputerPlayer copy = before;
                 const int64_t cpuBefore = ThreadCpuMicros();
-                SteerComputer(copy, *game.fields[j], elapsedMs);
+                SteerComputer(copy, *game.state.fields[j], elapsedMs);
                 cost = std::min(cost, ThreadCpuMicros() - cpuBefore);
             }
         }
         game.maxThinkMicros[j] = std::max(game.maxThinkMicros[j], cost);
     }
-    const int32_t winner = AdvanceFieldRules(game.fields, command, timedRules);
+    const int32_t winner = StepMatchState(game.state, command, timedRules);
     if (winner != -1) {
         game.ended = true;
         game.result.winner = winner;
     }
     if (game.options.drawing) {
-        PresentFields(game.fields);
+        PresentFields(game.state.fields);
         SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
         SDL_SetClipRect(GameAssets::screen, nullptr);
     }
@@ -166,8 +159,8 @@ SimGameResult RunSimGame(const SimOptions& options) {
     while (!game.ended && game.result.gameMs < limitMs) {
         PlaySimFrame(game);
     }
-    for (size_t j = 0; j < game.fields.size(); ++j) {
-        game.result.fields.push_back(ResultOf(*game.fields[j]));
+    for (size_t j = 0; j < game.state.fields.size(); ++j) {
+        game.result.fields.push_back(ResultOf(*game.state.fields[j]));
         game.result.fields.back().maxThinkMicros = game.maxThinkMicros[j];
     }
     GameAssets::keyState = nullptr;

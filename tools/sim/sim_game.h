@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "play/computer_player.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "sim_bot.h"
@@ -64,7 +65,7 @@ struct SimGameResult {
 struct SimGame {
     SimOptions options;
     SimKeyboard keyboard;
-    std::vector<std::unique_ptr<PlayerField>> fields;
+    MatchState state;
     // One of each per field; a seat uses the one its SimSeat names.
     std::vector<SimBot> bandBots;
     std::vector<ComputerPlayer> computers;

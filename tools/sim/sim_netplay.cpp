@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "play/computer_player.h"
 #include "play/field_fingerprint.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/game_version.h"
@@ -108,11 +109,11 @@ void PrintGame(int32_t game, uint32_t ticks, int32_t winner) {
     } else {
         std::printf("game %d: winner none ticks %u scores", game + 1, ticks);
     }
-    for (const auto& field : GameAssets::players) {
+    for (const auto& field : GameAssets::match.fields) {
         std::printf(" %d", field->score);
     }
     std::printf(" fingerprints");
-    for (const auto& field : GameAssets::players) {
+    for (const auto& field : GameAssets::match.fields) {
         std::printf(" %016" PRIx64, FieldFingerprint(*field));
     }
     std::printf("\n");
@@ -139,7 +140,7 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     hooks.tickLimit = options.maxTicks;
     hooks.gameStarts = [&](int32_t) { ticks = 0; };
     hooks.steer = [&](FrameCommand& command) {
-        SteerComputerSeats(computers, GameAssets::players, command);
+        SteerComputerSeats(computers, GameAssets::match.fields, command);
     };
     hooks.observe = [&](const FrameCommand&, const PlayerFields&) { ++ticks; };
     hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
