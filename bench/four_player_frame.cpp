@@ -120,11 +120,10 @@ BENCHMARK(BM_HardComputerChoice)
 // The keys and frame times change as in play, so the command streams grow as they do in a game.
 void BM_FourPlayerRecording(benchmark::State& state) {
     SimGame* game = &GameAfter(state.range(0));
-    MatchPlan plan;
-    plan.numPlayers = 4;
-    plan.themes = {0};
     Replay replay;
-    const MatchHooks hooks = RecordingHooks(plan, replay);
+    replay.settings.players = 4;
+    replay.settings.themes = {0};
+    const MatchHooks hooks = RecordingHooks(replay);
     hooks.gameStarts(0);
     FrameCommand command = Stillness();
     int64_t frame = 0;

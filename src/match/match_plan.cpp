@@ -70,22 +70,23 @@ void StartMatchFields(int32_t numPlayers, uint32_t seed) {
     GameAssets::match = StartMatchState(numPlayers, seed);
 }
 
-MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy) {
-    MatchPlan plan;
-    plan.numPlayers = numPlayers;
-    plan.themeChoice = themeChoice;
-    plan.gameCount = gameCount;
-    plan.winBy = winBy;
+MatchSettings PlanMatch(const MatchSettings& choices) {
+    MatchSettings plan = choices;
     plan.seed = static_cast<uint32_t>(std::rand());
-    for (int32_t game = 0; game < gameCount; ++game) {
-        plan.themes.push_back(ThemeForGame(themeChoice));
+    plan.themes.clear();
+    for (int32_t game = 0; game < plan.games; ++game) {
+        plan.themes.push_back(ThemeForGame(plan.themeChoice));
     }
     return plan;
 }
 
-bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
-    StartMatchFields(plan.numPlayers, plan.seed);
-    ComputerSeats computers = MakeComputerSeats(plan.computers, plan.seed);
+bool PlayMatch(const MatchSettings& plan, const MatchHooks& hooks) {
+    StartMatchFields(plan.players, plan.seed);
+    ComputerStrengths strengths;
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
+        strengths[seat] = ComputerStrengthOf(plan.seats[seat]);
+    }
+    ComputerSeats computers = MakeComputerSeats(strengths, plan.seed);
     GameHooks gameHooks = hooks.game;
     gameHooks.steer = [&computers, &hooks](FrameCommand& command) {
         if (hooks.game.steer) {
@@ -94,8 +95,7 @@ bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
         SteerComputerSeats(computers, GameAssets::match.fields, command);
     };
     bool stopped = false;
-    const auto games =
-        std::min(static_cast<size_t>(std::max(plan.gameCount, 0)), plan.themes.size());
+    const auto games = std::min(static_cast<size_t>(std::max(plan.games, 0)), plan.themes.size());
     for (size_t game = 0; game < games && !stopped; ++game) {
         StopMusic();
         // The quadrants no field covers keep showing the backdrop during the game.
@@ -108,7 +108,7 @@ bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks) {
             hooks.gameEnds(static_cast<int32_t>(game), stopped);
         }
     }
-    if (plan.gameCount > 1 && !stopped) {
+    if (plan.games > 1 && !stopped) {
         ShowResults(plan.winBy);
     }
     StopMusic();

@@ -12,21 +12,6 @@
 #include "play/game_driver.h"
 #include "shell/ground/game_assets.h"
 
-struct MatchPlan {
-    int32_t numPlayers = 2;
-    ThemeChoice themeChoice = 0;
-    int32_t gameCount = 1;
-    WinBy winBy = WinBy::Wins;
-    // The block draws are seeded with it when the match starts: every block of every game
-    // of the match is drawn from it.
-    uint32_t seed = 0;
-    // The theme of each game, gameCount of them in order.
-    std::vector<ThemeIndex> themes;
-    // The seats the computer steers, at their strengths (their generators seeded from seed). A
-    // replay records what they steered, so a plan read back from one has none.
-    ComputerStrengths computers{};
-};
-
 // Ways to steer and watch a match; any may be left empty.
 struct MatchHooks {
     // Steer and watch every frame of every game.
@@ -37,10 +22,10 @@ struct MatchHooks {
     std::function<void(int32_t game, bool aborted)> gameEnds;
 };
 
-// The plan of a match with these choices: its seed and then the theme of each game ("random"
-// draws each anew) come from the C library generator as it stands, so matches differ from run to
-// run and from one another.
-MatchPlan PlanMatch(int32_t numPlayers, ThemeChoice themeChoice, int32_t gameCount, WinBy winBy);
+// The menu's choices planned for play: the seed and then the theme of each game ("random" draws
+// each anew) come from the C library generator as it stands, so matches differ from run to run and
+// from one another.
+MatchSettings PlanMatch(const MatchSettings& choices);
 
 // The start of a match on every path (the window, a replay, the network): its fields in
 // GameAssets::match.fields, player k in quadrant k with control set k, each reset for the match,
@@ -55,4 +40,4 @@ void PresentResults(WinBy winBy);
 // their seats' controls every frame (after the hooks' own steer), plays the games in their themes
 // until one ends without a winner, shows the results after a completed match of several games, then
 // stops the music and empties players. True when a game ended without a winner.
-bool PlayMatch(const MatchPlan& plan, const MatchHooks& hooks = {});
+bool PlayMatch(const MatchSettings& plan, const MatchHooks& hooks = {});

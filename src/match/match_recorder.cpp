@@ -25,30 +25,6 @@ void KeepUnkeptReplay() {
 
 }  // namespace
 
-Replay ReplayOfPlan(const MatchPlan& plan, uint64_t blockFileHash) {
-    Replay replay;
-    replay.players = plan.numPlayers;
-    replay.themeChoice = plan.themeChoice;
-    replay.gameCount = plan.gameCount;
-    replay.winBy = plan.winBy;
-    replay.seed = plan.seed;
-    replay.blockFileHash = blockFileHash;
-    return replay;
-}
-
-MatchPlan PlanOfReplay(const Replay& replay) {
-    MatchPlan plan;
-    plan.numPlayers = replay.players;
-    plan.themeChoice = replay.themeChoice;
-    plan.gameCount = replay.gameCount;
-    plan.winBy = replay.winBy;
-    plan.seed = replay.seed;
-    for (const ReplayGame& game : replay.games) {
-        plan.themes.push_back(game.theme);
-    }
-    return plan;
-}
-
 PileFingerprints FieldFingerprints(const PlayerFields& fields) {
     PileFingerprints fingerprints{};
     for (size_t k = 0; k < fields.size() && k < fingerprints.size(); ++k) {
@@ -67,14 +43,13 @@ int32_t SteppedWinner(const PlayerFields& fields) {
     return winner;
 }
 
-MatchHooks RecordingHooks(const MatchPlan& plan, Replay& replay, const MatchHooks& hooks) {
+MatchHooks RecordingHooks(Replay& replay, const MatchHooks& hooks) {
     MatchHooks recording = hooks;
-    recording.gameStarts = [&replay, themes = plan.themes,
-                            starts = hooks.gameStarts](int32_t game) {
+    recording.gameStarts = [&replay, starts = hooks.gameStarts](int32_t game) {
         if (starts) {
             starts(game);
         }
-        replay.games.emplace_back().theme = themes.at(static_cast<size_t>(game));
+        replay.games.emplace_back();
     };
     recording.game.observe = [&replay, observe = hooks.game.observe](const FrameCommand& command,
                                                                      const PlayerFields& fields) {
@@ -98,11 +73,11 @@ MatchHooks RecordingHooks(const MatchPlan& plan, Replay& replay, const MatchHook
     return recording;
 }
 
-bool PlayRecordedMatch(const MatchPlan& plan, const MatchHooks& hooks) {
+bool PlayRecordedMatch(const MatchSettings& plan, const MatchHooks& hooks) {
     static const bool exitHandlerRegistered = std::atexit(KeepUnkeptReplay) == 0;
     (void)exitHandlerRegistered;
-    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
-    const MatchHooks recording = RecordingHooks(plan, replay, hooks);
+    Replay replay{plan, GameAssets::blockFileHash, {}};
+    const MatchHooks recording = RecordingHooks(replay, hooks);
     unkeptReplay = &replay;
     unkeptStartedAt = std::time(nullptr);
     const bool stopped = PlayMatch(plan, recording);

@@ -3,10 +3,7 @@
 
 #include <cstdint>
 
-// 0 random, 1 india, 2 chick, 3 war.
-using ThemeChoice = int32_t;
-
-enum class WinBy { Wins = 0, Score = 1 };
+#include "play/match_settings.h"
 
 const char* ThemeName(ThemeChoice choice);
 bool IsMatchLeader(int index, WinBy winBy);

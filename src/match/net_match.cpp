@@ -47,7 +47,7 @@ bool Service(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& re
 // After the last game a machine that saw everyone ready closes its session at once: its leaving
 // ends nothing for one that saw the same.
 bool MatchDone(const NetSession& session, uint8_t game) {
-    return game >= session.match.games && AllReadyFor(session, game);
+    return game >= session.match.settings.games && AllReadyFor(session, game);
 }
 
 void Rest(const NetMatchHooks& hooks) {
@@ -174,7 +174,7 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
         if (sent && AllReadyFor(session, game)) {
             result.end = NetMatchEnd::completed;
             result.message.clear();
-            if (game < session.match.games) {
+            if (game < session.match.settings.games) {
                 StartNextGame(session, game);
             }
             return true;
@@ -185,29 +185,25 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
 
 }  // namespace
 
-MatchPlan NetMatchPlan(const MatchStart& start) {
-    MatchPlan plan;
-    plan.numPlayers = start.players;
-    plan.themeChoice = start.themeChoice;
-    plan.gameCount = start.games;
-    plan.winBy = start.winCondition == 1 ? WinBy::Score : WinBy::Wins;
-    plan.seed = start.seed;
-    for (uint32_t game = 0; game < start.games; ++game) {
+MatchSettings NetMatchSettings(const MatchStart& start) {
+    MatchSettings settings = start.settings;
+    settings.themes.clear();
+    for (uint32_t game = 0; game < static_cast<uint32_t>(settings.games); ++game) {
         // "random" themes from the seed alone: the shared generator may be drawn from meanwhile
         // (the music player's thread), differently on every machine.
-        const uint32_t mixed = (start.seed ^ (game * 2654435761u)) * 2246822519u;
-        plan.themes.push_back(start.themeChoice == 0
-                                  ? static_cast<ThemeIndex>((mixed >> 16) % themeCount)
-                                  : ThemeForGame(start.themeChoice));
+        const uint32_t mixed = (settings.seed ^ (game * 2654435761u)) * 2246822519u;
+        settings.themes.push_back(settings.themeChoice == 0
+                                      ? static_cast<ThemeIndex>((mixed >> 16) % themeCount)
+                                      : ThemeForGame(settings.themeChoice));
     }
-    return plan;
+    return settings;
 }
 
 NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
-    const MatchPlan plan = NetMatchPlan(session.match);
+    const MatchSettings plan = NetMatchSettings(session.match);
     // Kept as a local match is: the recording sees every tick's command as stepped.
-    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
-    const MatchHooks recording = RecordingHooks(plan, replay);
+    Replay replay{plan, GameAssets::blockFileHash, {}};
+    const MatchHooks recording = RecordingHooks(replay);
     const std::time_t startedAt = std::time(nullptr);
     NetMatchHooks hooks = given;
     hooks.gameStarts = [&](int32_t game) {
@@ -222,9 +218,9 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
             given.observe(command, fields);
         }
     };
-    StartMatchFields(plan.numPlayers, plan.seed);
+    StartMatchFields(plan.players, plan.seed);
     NetMatchResult result;
-    for (int32_t game = 0; game < plan.gameCount; ++game) {
+    for (int32_t game = 0; game < plan.games; ++game) {
         if (game > 0 && !AwaitNextGame(session, hooks, static_cast<uint8_t>(game), result)) {
             break;
         }
@@ -243,8 +239,8 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
         if (hooks.gameEnds) {
             hooks.gameEnds(game, winner);
         }
-        if (game + 1 == plan.gameCount) {
-            AwaitNextGame(session, hooks, static_cast<uint8_t>(plan.gameCount), result);
+        if (game + 1 == plan.games) {
+            AwaitNextGame(session, hooks, static_cast<uint8_t>(plan.games), result);
         }
     }
     // What this machine sent last (its readiness, the host's word that a machine left) reaches

@@ -14,9 +14,9 @@
 #include "net/net_session.h"
 #include "play/game_driver.h"
 
-// The plan every machine derives from the match start alone: the start's seed is the plan's (the
-// block draws') and picks the themes of a "random" match.
-MatchPlan NetMatchPlan(const MatchStart& start);
+// The settings every machine derives from the match start alone: the start's seed is the match's
+// (the block draws') and picks the themes of a "random" match.
+MatchSettings NetMatchSettings(const MatchStart& start);
 
 enum class NetReadiness { waiting, ready, leaving };
 

@@ -91,10 +91,8 @@ bool OwnIdentity(NetIdentity& identity, std::string& error) {
 std::vector<std::string> SetupLines(const LobbyState& lobby) {
     MatchSetupMenu menu;
     menu.selectedLine = 0;
-    menu.numPlayers = TakenSeats(lobby);
-    menu.themeChoice = lobby.themeChoice;
-    menu.gameCount = lobby.games;
-    menu.winBy = lobby.winCondition == 1 ? WinBy::Score : WinBy::Wins;
+    menu.settings = lobby.settings;
+    menu.settings.players = TakenSeats(lobby);
     std::vector<std::string> lines;
     for (int32_t line = 1; line <= 4; ++line) {
         lines.push_back(SetupMenuLineText(menu, line));
@@ -123,13 +121,12 @@ void ShowWaitingForOthers() {
 // it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
 // screen ends the program with status 0, as in a local match, after the replay is kept.
 std::string PlayMatchInWindow(NetSession& session) {
-    const MatchStart& match = session.match;
-    const MatchPlan plan = NetMatchPlan(match);
+    const MatchSettings plan = NetMatchSettings(session.match);
     uint8_t ownSeats = 0;
     std::array<int32_t, maxPlayers> controlSets{};
     ComputerStrengths strengths;
     int32_t local = 0;
-    for (int32_t seat = 0; seat < match.players; ++seat) {
+    for (int32_t seat = 0; seat < plan.players; ++seat) {
         if (IsLocalSeat(session.lockstep, seat) && local < maxPlayers) {
             ownSeats = static_cast<uint8_t>(ownSeats | (1 << seat));
             controlSets[seat] = local + 1;
@@ -137,7 +134,7 @@ std::string PlayMatchInWindow(NetSession& session) {
             ++local;
         }
     }
-    ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
+    ComputerSeats computers = MakeComputerSeats(strengths, plan.seed);
     AnyKeyWait wait;
     bool lastGameEnded = false;
     bool showingResults = false;
@@ -151,7 +148,7 @@ std::string PlayMatchInWindow(NetSession& session) {
     hooks.gameStarts = [&](int32_t) {
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
-        for (int32_t seat = 0; seat < match.players; ++seat) {
+        for (int32_t seat = 0; seat < plan.players; ++seat) {
             if (controlSets[seat] != 0) {
                 GameAssets::match.fields[seat]->controlSet = controlSets[seat];
             }
@@ -168,7 +165,7 @@ std::string PlayMatchInWindow(NetSession& session) {
         } else {
             StopGameSounds();
         }
-        lastGameEnded = game + 1 == plan.gameCount;
+        lastGameEnded = game + 1 == plan.games;
         readied = false;
         wait = StartAnyKeyWait();
     };
@@ -184,7 +181,7 @@ std::string PlayMatchInWindow(NetSession& session) {
         if (answer == AnyKeyAnswer::waiting) {
             return NetReadiness::waiting;
         }
-        if (lastGameEnded && plan.gameCount > 1 && !showingResults) {
+        if (lastGameEnded && plan.games > 1 && !showingResults) {
             PresentResults(plan.winBy);
             wait = StartAnyKeyWait();
             showingResults = true;
@@ -235,18 +232,16 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         const SetupMenuAction action =
             UpdateMatchSetupMenu(menu, GameAssets::keyState, ElapsedMs());
         // The players are whoever took a seat, not a choice.
-        menu.numPlayers = TakenSeats(session.lobby);
-        MatchStart start;
-        start.themeChoice = static_cast<uint8_t>(menu.themeChoice);
-        start.games = static_cast<uint8_t>(menu.gameCount);
-        start.winCondition = menu.winBy == WinBy::Score ? 1 : 0;
-        SetLobbySetup(session, start.themeChoice, start.games, start.winCondition);
+        menu.settings.players = TakenSeats(session.lobby);
+        SetLobbySetup(session, menu.settings);
         if (action == SetupMenuAction::Back) {
             CloseSession(session);
             return {};
         }
         if (action == SetupMenuAction::StartMatch) {
-            start.seed = static_cast<uint32_t>(std::rand()) ^ timeGetTime();
+            MatchStart start;
+            start.settings = menu.settings;
+            start.settings.seed = static_cast<uint32_t>(std::rand()) ^ timeGetTime();
             if (StartNetMatch(session, start)) {
                 const std::string ended = PlayMatchInWindow(session);
                 CloseSession(session);

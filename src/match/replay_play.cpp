@@ -66,7 +66,7 @@ std::string DivergenceMessage(int32_t game, int64_t frame) {
 ReplayVerdict ReplayRules(
     const Replay& replay,
     const std::function<void(int32_t game, const PlayerFields& fields)>& gameReplayed) {
-    StartMatchFields(replay.players, replay.seed);
+    StartMatchFields(replay.settings.players, replay.settings.seed);
     ReplayVerdict verdict;
     const PlayerFields& fields = GameAssets::match.fields;
     for (size_t g = 0; g < replay.games.size() && verdict.matched; ++g) {

@@ -62,6 +62,6 @@ std::string WatchReplay(const Replay& replay) {
             watch.divergence = DivergenceMessage(watch.game, watch.played.frames);
         }
     };
-    PlayMatch(PlanOfReplay(replay), hooks);
+    PlayMatch(replay.settings, hooks);
     return watch.divergence;
 }

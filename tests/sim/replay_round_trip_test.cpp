@@ -95,9 +95,9 @@ class ReplayRoundTrip : public ::testing::Test {
         char folderTemplate[] = "/tmp/vorlith-replay-test-XXXXXX";
         ASSERT_NE(mkdtemp(folderTemplate), nullptr);
         folder = folderTemplate;
-        MatchPlan plan;
-        plan.numPlayers = players;
-        plan.gameCount = 2;
+        MatchSettings plan;
+        plan.players = players;
+        plan.games = 2;
         plan.winBy = WinBy::Score;
         plan.seed = 20240611;
         plan.themes = {2, 0};

@@ -16,12 +16,12 @@
 // Each game's commands come from nextCommand(game, frame), frames from 0, until a field wins or a
 // command aborts; a game without a winner ends the match, as in the game.
 inline Replay RecordRulesMatch(
-    const MatchPlan& plan,
+    const MatchSettings& plan,
     const std::function<FrameCommand(int32_t game, int64_t frame)>& nextCommand) {
-    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
-    const MatchHooks hooks = RecordingHooks(plan, replay);
-    StartMatchFields(plan.numPlayers, plan.seed);
-    for (int32_t game = 0; game < plan.gameCount; ++game) {
+    Replay replay{plan, GameAssets::blockFileHash, {}};
+    const MatchHooks hooks = RecordingHooks(replay);
+    StartMatchFields(plan.players, plan.seed);
+    for (int32_t game = 0; game < plan.games; ++game) {
         for (auto& field : GameAssets::match.fields) {
             field->ResetForGame();
         }

@@ -57,19 +57,16 @@ bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
             }
             std::fflush(stdout);
         }
-        if (TakenSeats(session.lobby) >= options.players && RoundTripsMeasured(session)) {
+        if (TakenSeats(session.lobby) >= options.match.players && RoundTripsMeasured(session)) {
             MatchStart start;
-            start.seed = options.seed;
-            start.themeChoice = static_cast<uint8_t>(options.theme);
-            start.games = static_cast<uint8_t>(options.games);
-            start.winCondition = options.winBy == WinBy::Score ? 1 : 0;
+            start.settings = options.match;
             start.inputDelayTicks = static_cast<uint8_t>(options.inputDelayTicks);
             return StartNetMatch(session, start);
         }
         Rest();
     }
     std::fprintf(stderr, "vorlith-sim: only %d of %d seats were taken\n", TakenSeats(session.lobby),
-                 options.players);
+                 options.match.players);
     return false;
 }
 
@@ -121,9 +118,10 @@ void PrintGame(int32_t game, uint32_t ticks, int32_t winner) {
 }
 
 int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
-    const MatchStart& match = session.match;
+    const MatchStart& start = session.match;
+    const MatchSettings& match = start.settings;
     std::printf("match: players %d games %d seed %u input delay %d ticks round trip %d ms\n",
-                match.players, match.games, match.seed, match.inputDelayTicks,
+                match.players, match.games, match.seed, start.inputDelayTicks,
                 MatchRoundTripMs(session));
     std::fflush(stdout);
     ComputerStrengths strengths;
@@ -227,26 +225,27 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
         } else {
             hostOnly = true;
             if (name == "--players") {
-                options.players = number;
+                options.match.players = number;
             } else if (name == "--games") {
-                options.games = number;
+                options.match.games = number;
             } else if (name == "--seed") {
-                options.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+                options.match.seed =
+                    static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
             } else if (name == "--delay") {
                 options.inputDelayTicks = number;
             } else if (name == "--win-by") {
                 if (value != "wins" && value != "score") {
                     return false;
                 }
-                options.winBy = value == "score" ? WinBy::Score : WinBy::Wins;
+                options.match.winBy = value == "score" ? WinBy::Score : WinBy::Wins;
             } else if (name == "--theme") {
-                options.theme = -1;
-                for (ThemeChoice choice = 0; choice < 4; ++choice) {
+                options.match.themeChoice = -1;
+                for (ThemeChoice choice = 0; choice < themeChoices; ++choice) {
                     if (value == ThemeName(choice) || value + " theme" == ThemeName(choice)) {
-                        options.theme = choice;
+                        options.match.themeChoice = choice;
                     }
                 }
-                if (options.theme < 0) {
+                if (options.match.themeChoice < 0) {
                     return false;
                 }
             } else {
@@ -260,9 +259,10 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
         (!options.hosting && (hostOnly || !ParseHostAndPort(options.hostAndPort, host, port)))) {
         return false;
     }
-    return options.seats >= 1 && options.seats <= maxPlayers && options.players >= 2 &&
-           options.players <= maxPlayers && options.seats <= options.players &&
-           options.games >= 1 && options.games <= 255 && options.inputDelayTicks >= 0 &&
+    const MatchSettings& match = options.match;
+    return options.seats >= 1 && options.seats <= maxPlayers && match.players >= minPlayers &&
+           match.players <= maxPlayers && options.seats <= match.players && match.games >= 1 &&
+           match.games <= 255 && options.inputDelayTicks >= 0 &&
            options.inputDelayTicks <= maxInputDelayTicks && options.waitSeconds >= 1;
 }
 
