@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "match/match_runner.h"
 #include "match/replay_store.h"
+#include "match/window_match.h"
 #include "play/field_fingerprint.h"
+#include "play/game_driver.h"
 #include "play/player_field.h"
 
 namespace {
@@ -33,55 +36,33 @@ PileFingerprints FieldFingerprints(const PlayerFields& fields) {
     return fingerprints;
 }
 
-int32_t SteppedWinner(const PlayerFields& fields) {
-    int32_t winner = -1;
-    for (size_t k = 0; k < fields.size(); ++k) {
-        if (fields[k]->stepWon) {
-            winner = static_cast<int32_t>(k);
+void RecordFrame(Replay& replay, const FrameCommand& command, const PlayerFields& fields,
+                 int32_t winner) {
+    ReplayGame& game = replay.games.back();
+    RecordCommand(game.commands, command);
+    if (IsCheckpointFrame(game.commands.frameCount)) {
+        game.checkpoints.push_back(FieldFingerprints(fields));
+    }
+    if (winner != -1 || command.aborted) {
+        game.finalFingerprints = FieldFingerprints(fields);
+        game.winner = winner;
+        for (size_t k = 0; k < fields.size() && k < game.scores.size(); ++k) {
+            game.scores[k] = fields[k]->score;
         }
     }
-    return winner;
 }
 
-MatchHooks RecordingHooks(Replay& replay, const MatchHooks& hooks) {
-    MatchHooks recording = hooks;
-    recording.gameStarts = [&replay, starts = hooks.gameStarts](int32_t game) {
-        if (starts) {
-            starts(game);
-        }
-        replay.games.emplace_back();
-    };
-    recording.game.observe = [&replay, observe = hooks.game.observe](const FrameCommand& command,
-                                                                     const PlayerFields& fields) {
-        if (observe) {
-            observe(command, fields);
-        }
-        ReplayGame& game = replay.games.back();
-        RecordCommand(game.commands, command);
-        if (IsCheckpointFrame(game.commands.frameCount)) {
-            game.checkpoints.push_back(FieldFingerprints(fields));
-        }
-        const int32_t winner = SteppedWinner(fields);
-        if (winner != -1 || command.aborted) {
-            game.finalFingerprints = FieldFingerprints(fields);
-            game.winner = winner;
-            for (size_t k = 0; k < fields.size() && k < game.scores.size(); ++k) {
-                game.scores[k] = fields[k]->score;
-            }
-        }
-    };
-    return recording;
-}
-
-bool PlayRecordedMatch(const MatchSettings& plan, const MatchHooks& hooks) {
+bool PlayRecordedMatch(const MatchSettings& settings) {
     static const bool exitHandlerRegistered = std::atexit(KeepUnkeptReplay) == 0;
     (void)exitHandlerRegistered;
-    Replay replay{plan, GameAssets::blockFileHash, {}};
-    const MatchHooks recording = RecordingHooks(replay, hooks);
+    Replay replay{settings, GameAssets::blockFileHash, {}};
+    MatchRun run = StartMatchRun(settings, LocalSeatSources(settings));
+    run.recording = &replay;
     unkeptReplay = &replay;
     unkeptStartedAt = std::time(nullptr);
-    const bool stopped = PlayMatch(plan, recording);
+    const MatchEnd end = RunMatch(run, KeysFeed(), WindowView());
+    StopMusic();
     unkeptReplay = nullptr;
     KeepReplay(replay, unkeptStartedAt);
-    return stopped;
+    return end != MatchEnd::completed;
 }

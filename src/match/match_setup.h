@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "play/advance_fields.h"
 #include "play/match_settings.h"
 
 const char* ThemeName(ThemeChoice choice);
-bool IsMatchLeader(int index, WinBy winBy);
+// No other field of the match has a greater value (total score or wins) than fields[index].
+bool IsMatchLeader(const PlayerFields& fields, int index, WinBy winBy);
 void RunMatchSetup();

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "match/match_plan.h"
 #include "match/net_match.h"
 #include "match/net_menus.h"
 #include "match/setup_menu.h"
+#include "match/window_match.h"
 #include "net/host_address.h"
 #include "net/net_identity.h"
 #include "net/net_session.h"
@@ -33,12 +33,6 @@ namespace {
 
 // The menus poll the session and the keys this often; the game's own frames run unpaused.
 constexpr Uint32 menuFrameRestMs = 2;
-
-void StopMusic() {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutMusic(0);
-    }
-}
 
 // A menu window closed: the others hear that this machine leaves, then the program ends as the
 // set-up menu's does.
@@ -77,7 +71,7 @@ int32_t ElapsedMs() {
 // This machine's players: the first seats of the Settings screen, each a person or a computer.
 std::array<SeatKind, maxPlayers> LocalSeatKinds() {
     std::array<SeatKind, maxPlayers> kinds{};
-    for (int32_t seat = 0; seat < maxPlayers && seat < seatCount; ++seat) {
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         kinds[seat] = GameAssets::settings.seats[seat];
     }
     return kinds;
@@ -121,20 +115,12 @@ void ShowWaitingForOthers() {
 // it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
 // screen ends the program with status 0, as in a local match, after the replay is kept.
 std::string PlayMatchInWindow(NetSession& session) {
-    const MatchSettings plan = NetMatchSettings(session.match);
     uint8_t ownSeats = 0;
-    std::array<int32_t, maxPlayers> controlSets{};
-    ComputerStrengths strengths;
-    int32_t local = 0;
-    for (int32_t seat = 0; seat < plan.players; ++seat) {
-        if (IsLocalSeat(session.lockstep, seat) && local < maxPlayers) {
+    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat)) {
             ownSeats = static_cast<uint8_t>(ownSeats | (1 << seat));
-            controlSets[seat] = local + 1;
-            strengths[seat] = ComputerStrengthOf(session.localSeatKinds[local]);
-            ++local;
         }
     }
-    ComputerSeats computers = MakeComputerSeats(strengths, plan.seed);
     AnyKeyWait wait;
     bool lastGameEnded = false;
     bool showingResults = false;
@@ -142,34 +128,30 @@ std::string PlayMatchInWindow(NetSession& session) {
     bool readied = false;
     bool closed = false;
 
-    NetMatchHooks hooks;
-    hooks.nowMs = timeGetTime;
-    hooks.paced = true;
-    hooks.gameStarts = [&](int32_t) {
+    MatchView view;
+    view.gameStarts = [](const MatchRun& run) {
+        StartGameMusicAndClock(run.settings.themes[static_cast<size_t>(run.game)]);
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
-        for (int32_t seat = 0; seat < plan.players; ++seat) {
-            if (controlSets[seat] != 0) {
-                GameAssets::match.fields[seat]->controlSet = controlSets[seat];
-            }
-        }
     };
-    hooks.readLocal = [](FrameCommand& command) { command = ReadFrameCommand(); };
-    hooks.steer = [&](FrameCommand& command) {
-        SteerComputerSeats(computers, GameAssets::match.fields, command);
-    };
-    hooks.showFrame = [&] { ShowFrame(ownSeats); };
-    hooks.gameEnds = [&](int32_t game, int32_t winner) {
-        if (winner >= 0) {
-            PresentEndScreen(winner);
+    view.showFrame = [ownSeats](const MatchRun& run) { ShowFrame(run.state.fields, ownSeats); };
+    view.gameEnds = [&](const MatchRun& run, GameEnd end) {
+        if (end == GameEnd::won) {
+            PresentEndScreen(run.state.fields, run.winner);
         } else {
             StopGameSounds();
         }
-        lastGameEnded = game + 1 == plan.games;
+        lastGameEnded = run.game + 1 == run.settings.games;
         readied = false;
         wait = StartAnyKeyWait();
     };
-    hooks.readyForNext = [&] {
+    NetMatchHooks hooks;
+    hooks.nowMs = timeGetTime;
+    hooks.paced = true;
+    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
+        command = ReadFrameCommand(run.state.fields);
+    };
+    hooks.readyForNext = [&](const MatchRun& run) {
         const AnyKeyAnswer answer = PollAnyKey(wait);
         if (answer == AnyKeyAnswer::closed) {
             closed = true;
@@ -181,8 +163,8 @@ std::string PlayMatchInWindow(NetSession& session) {
         if (answer == AnyKeyAnswer::waiting) {
             return NetReadiness::waiting;
         }
-        if (lastGameEnded && plan.games > 1 && !showingResults) {
-            PresentResults(plan.winBy);
+        if (lastGameEnded && run.settings.games > 1 && !showingResults) {
+            PresentResults(run.state.fields, run.settings.winBy);
             wait = StartAnyKeyWait();
             showingResults = true;
             return NetReadiness::waiting;
@@ -192,7 +174,7 @@ std::string PlayMatchInWindow(NetSession& session) {
         return NetReadiness::ready;
     };
     StopMusic();
-    const NetMatchResult result = PlayNetMatch(session, hooks);
+    const NetMatchResult result = PlayNetMatch(session, hooks, view);
     StopMusic();
     if (closed) {
         CloseSession(session);

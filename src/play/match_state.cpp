@@ -5,8 +5,6 @@
 
 #include "play/player_field.h"
 
-MatchState GameAssets::match;
-
 MatchState::MatchState(const MatchState& other) : draws(other.draws), tick(other.tick) {
     fields.reserve(other.fields.size());
     for (const auto& field : other.fields) {

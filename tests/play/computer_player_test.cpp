@@ -142,12 +142,9 @@ TEST(ComputerStrengthNames, ReadAndWrittenAlike) {
 }
 
 TEST(ComputerSeatsFromSettings, EachComputerSeatItsStrengthAndPeopleNone) {
-    Settings settings;
-    settings.seats[0] = SeatKind::Person;
-    settings.seats[1] = SeatKind::ComputerEasy;
-    settings.seats[2] = SeatKind::ComputerNormal;
-    settings.seats[3] = SeatKind::ComputerHard;
-    const ComputerStrengths strengths = ComputerStrengthsOf(settings);
+    const std::array<SeatKind, maxPlayers> seats = {
+        SeatKind::Person, SeatKind::ComputerEasy, SeatKind::ComputerNormal, SeatKind::ComputerHard};
+    const ComputerStrengths strengths = ComputerStrengthsOf(seats);
     EXPECT_FALSE(strengths[0]);
     EXPECT_EQ(strengths[1], ComputerStrength::Easy);
     EXPECT_EQ(strengths[2], ComputerStrength::Normal);

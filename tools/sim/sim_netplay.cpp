@@ -100,17 +100,21 @@ bool AwaitMatch(NetSession& session, const NetPeerOptions& options) {
     return false;
 }
 
-void PrintGame(int32_t game, uint32_t ticks, int32_t winner) {
+// The game just ended: its winner, its ticks, each field's score and fingerprint.
+void PrintGame(const MatchRun& run) {
+    const int32_t game = run.game;
+    const int32_t winner = run.winner;
+    const auto ticks = static_cast<uint32_t>(run.state.tick);
     if (winner >= 0) {
         std::printf("game %d: winner P%d ticks %u scores", game + 1, winner + 1, ticks);
     } else {
         std::printf("game %d: winner none ticks %u scores", game + 1, ticks);
     }
-    for (const auto& field : GameAssets::match.fields) {
+    for (const auto& field : run.state.fields) {
         std::printf(" %d", field->score);
     }
     std::printf(" fingerprints");
-    for (const auto& field : GameAssets::match.fields) {
+    for (const auto& field : run.state.fields) {
         std::printf(" %016" PRIx64, FieldFingerprint(*field));
     }
     std::printf("\n");
@@ -124,27 +128,15 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
                 match.players, match.games, match.seed, start.inputDelayTicks,
                 MatchRoundTripMs(session));
     std::fflush(stdout);
-    ComputerStrengths strengths;
-    for (int32_t seat = 0; seat < match.players; ++seat) {
-        if (IsLocalSeat(session.lockstep, seat)) {
-            strengths[seat] = options.strength;
-        }
-    }
-    ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
-    uint32_t ticks = 0;
     NetMatchHooks hooks;
     hooks.nowMs = timeGetTime;
     hooks.paced = options.realTime;
     hooks.tickLimit = options.maxTicks;
-    hooks.gameStarts = [&](int32_t) { ticks = 0; };
-    hooks.steer = [&](FrameCommand& command) {
-        SteerComputerSeats(computers, GameAssets::match.fields, command);
-    };
-    hooks.observe = [&](const FrameCommand&, const PlayerFields&) { ++ticks; };
-    hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
+    MatchView view;
+    view.gameEnds = [](const MatchRun& run, GameEnd) { PrintGame(run); };
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);
-    const NetMatchResult result = PlayNetMatch(session, hooks);
+    const NetMatchResult result = PlayNetMatch(session, hooks, view);
     if (options.realTime) {
         const uint32_t playedMs = std::max<uint32_t>(timeGetTime() - startMs, 1);
         std::printf("sent %" PRIu64 " bytes in %u ms (%" PRIu64
@@ -278,8 +270,9 @@ int RunNetPeer(const NetPeerOptions& options) {
         CloseSimAssets();
         return 1;
     }
+    // Every seat of this machine is a computer of the strength asked for.
     std::array<SeatKind, maxPlayers> kinds{};
-    kinds.fill(SeatKind::ComputerNormal);
+    kinds.fill(SeatKindOf(options.strength));
     NetSession session;
     bool ready = false;
     if (options.hosting) {
