@@ -1,7 +1,6 @@
-// One frame of play for every field: the game driver, the simulator and the benchmarks advance the
-// fields through it, so a simulated game is played exactly as the game plays it. The rules and the
-// picture are apart: a frame's command drives the rules of every field, then every field shows
-// itself.
+// One frame of play for every field: the match's state steps through it (StepMatchState) on every
+// way of playing, and the benchmarks time it. The rules and the picture are apart: a frame's
+// command drives the rules of every field, then every field shows itself.
 #pragma once
 
 #include <cstdint>

@@ -13,23 +13,33 @@ bool Before(const Block* a, const Block* b) {
 
 }  // namespace
 
-void BlockTwins::Sort() {
-    std::sort(pairs.begin(), pairs.end(),
-              [](const std::pair<const Block*, Block*>& a,
-                 const std::pair<const Block*, Block*>& b) { return Before(a.first, b.first); });
-    latest = 0;
+void BlockTwins::Add(const Block* original, Block* copy) {
+    const int32_t slot = original->pileSlot;
+    if (slot >= 0) {
+        const auto at = static_cast<size_t>(slot);
+        if (at >= bySlot.size()) {
+            bySlot.resize(at + 1, Pair{nullptr, nullptr});
+        }
+        if (bySlot[at].first == nullptr) {
+            bySlot[at] = Pair{original, copy};
+            return;
+        }
+    }
+    others.emplace_back(original, copy);
 }
 
-Block* BlockTwins::Of(const Block* original) {
-    if (latest < pairs.size() && pairs[latest].first == original) {
-        return pairs[latest].second;
+void BlockTwins::Sort() {
+    std::sort(others.begin(), others.end(),
+              [](const Pair& a, const Pair& b) { return Before(a.first, b.first); });
+}
+
+Block* BlockTwins::Of(const Block* original) const {
+    const auto slot = static_cast<size_t>(original->pileSlot);
+    if (original->pileSlot >= 0 && slot < bySlot.size() && bySlot[slot].first == original) {
+        return bySlot[slot].second;
     }
-    const auto at = std::lower_bound(pairs.begin(), pairs.end(), original,
-                                     [](const std::pair<const Block*, Block*>& pair,
-                                        const Block* o) { return Before(pair.first, o); });
-    if (at == pairs.end() || at->first != original) {
-        return nullptr;
-    }
-    latest = static_cast<size_t>(at - pairs.begin());
-    return at->second;
+    const auto at =
+        std::lower_bound(others.begin(), others.end(), original,
+                         [](const Pair& pair, const Block* o) { return Before(pair.first, o); });
+    return at != others.end() && at->first == original ? at->second : nullptr;
 }

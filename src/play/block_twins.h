@@ -3,22 +3,21 @@
 // a field is copied, so that a copy never reaches into the original.
 #pragma once
 
-#include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "blocks/block.h"
 
-// The copies of blocks by the originals they were copied from: a copied pile points the resting
-// lists and the index of its blocks at the copies through them, never at the original's blocks.
+// The copies of blocks by the originals they were copied from, found by the original's pile slot
+// (every block a pile took in has one of its own), or by its address for one without.
 struct BlockTwins {
+    using Pair = std::pair<const Block*, Block*>;
+    std::vector<Pair> bySlot;
     // Sorted by original once every pair is in (Sort).
-    std::vector<std::pair<const Block*, Block*>> pairs;
-    // The pair the latest Of found: neighbouring cells mostly hold the same block.
-    size_t latest = 0;
+    std::vector<Pair> others;
 
-    void Add(const Block* original, Block* copy) { pairs.emplace_back(original, copy); }
+    void Add(const Block* original, Block* copy);
     void Sort();
-    // The copy of original; null when it was not copied.
-    Block* Of(const Block* original);
+    // The copy of original, which must still stand; null when it was not copied.
+    Block* Of(const Block* original) const;
 };

@@ -125,7 +125,7 @@ void CellIndex::Forget(const Block& block) {
                   entries.end());
 }
 
-void CellIndex::PointAt(BlockTwins& twins) {
+void CellIndex::PointAt(const BlockTwins& twins) {
     for (Slot& slot : slots) {
         if (slot.block != nullptr) {
             slot.block = twins.Of(slot.block);

@@ -53,7 +53,7 @@ struct CellIndex {
     // Takes a block that broke out of the index for good.
     void Forget(const Block& block);
     // After the index was copied with its pile: every block it holds becomes that block's copy.
-    void PointAt(BlockTwins& twins);
+    void PointAt(const BlockTwins& twins);
 
     // The alive indexed blocks other than block that share a field cell with it where it stands,
     // in pile order, into contacts.

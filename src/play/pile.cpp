@@ -17,7 +17,7 @@ void CopyBlocks(const BlockList& from, BlockList& to, BlockTwins& twins) {
     }
 }
 
-void PointAtTwins(BlockList& blocks, BlockTwins& twins) {
+void PointAtTwins(BlockList& blocks, const BlockTwins& twins) {
     for (const auto& block : blocks) {
         for (Block*& resting : block->restingBlocks) {
             resting = twins.Of(resting);
@@ -27,30 +27,26 @@ void PointAtTwins(BlockList& blocks, BlockTwins& twins) {
 
 }  // namespace
 
-Pile::Pile(const Pile& other) {
-    BlockTwins twins;
-    CopyFrom(other, twins);
-}
-
-Pile& Pile::operator=(const Pile& other) {
-    if (this != &other) {
-        BlockTwins twins;
-        CopyFrom(other, twins);
-    }
-    return *this;
-}
-
-void Pile::CopyFrom(const Pile& other, BlockTwins& twins) {
+Pile::Pile(const Pile& other, BlockTwins* given)
+    : index(other.index),
+      version(other.version),
+      supportsCountedAt(other.supportsCountedAt),
+      loads(other.loads) {
+    BlockTwins own;
+    BlockTwins& twins = given != nullptr ? *given : own;
     CopyBlocks(other.placedBlocks, placedBlocks, twins);
     CopyBlocks(other.brokenBlocks, brokenBlocks, twins);
     twins.Sort();
     PointAtTwins(placedBlocks, twins);
     PointAtTwins(brokenBlocks, twins);
-    index = other.index;
     index.PointAt(twins);
-    version = other.version;
-    supportsCountedAt = other.supportsCountedAt;
-    loads = other.loads;
+}
+
+Pile& Pile::operator=(const Pile& other) {
+    if (this != &other) {
+        *this = Pile(other);
+    }
+    return *this;
 }
 
 void Pile::Changed() {

@@ -36,14 +36,15 @@ struct Pile {
 
     Pile() = default;
     // A pile of its own: every block copied, placed and broken, with the resting lists, the index
-    // and what the settle passes keep pointed at the copies.
-    Pile(const Pile& other);
+    // and what the settle passes keep pointed at the copies. Between two steps the pile's lists
+    // name its own blocks only (a falling block is registered on what it meets only as it lands).
+    Pile(const Pile& other) : Pile(other, nullptr) {}
+    // The same; twins, when given, gets where each block went, for the field's own pointers into
+    // its pile.
+    Pile(const Pile& other, BlockTwins* twins);
     Pile& operator=(const Pile& other);
     Pile(Pile&&) noexcept = default;
     Pile& operator=(Pile&&) noexcept = default;
-    // The same copy, for a field whose other blocks the pile's lists may name: twins holds their
-    // pairs already, and gets the pile's own.
-    void CopyFrom(const Pile& other, BlockTwins& twins);
 
     // Releases every block, placed and broken.
     void Clear();

@@ -44,9 +44,13 @@ void BreakEffect::Tick(int32_t elapsedMs) {
 PlayerField::PlayerField(int32_t quadrant, int32_t controlSet)
     : quadrant(quadrant), controlSet(controlSet) {}
 
-// Every member is named here: one added to the field must be copied here too.
-PlayerField::PlayerField(const PlayerField& other)
-    : score(other.score),
+// Every member is named here: one added to the field must be copied here too. The falling block
+// is in no list of the pile and no block rests on it (blocks are registered on the blocks they
+// meet only once these have landed), so it is copied as it stands.
+PlayerField::PlayerField(const PlayerField& other, BlockTwins&& twins)
+    : pile(other.pile, &twins),
+      fallingBlock(other.fallingBlock ? std::make_unique<Block>(*other.fallingBlock) : nullptr),
+      score(other.score),
       totalScore(other.totalScore),
       wins(other.wins),
       fallTimer(other.fallTimer),
@@ -64,17 +68,6 @@ PlayerField::PlayerField(const PlayerField& other)
       stepCracked(other.stepCracked),
       stepWon(other.stepWon),
       stepElapsedMs(other.stepElapsedMs) {
-    BlockTwins twins;
-    if (other.fallingBlock) {
-        fallingBlock = std::make_unique<Block>(*other.fallingBlock);
-        twins.Add(other.fallingBlock.get(), fallingBlock.get());
-    }
-    pile.CopyFrom(other.pile, twins);
-    if (fallingBlock) {
-        for (Block*& resting : fallingBlock->restingBlocks) {
-            resting = twins.Of(resting);
-        }
-    }
     for (const auto& effect : other.breakEffects) {
         breakEffects.push_back(std::make_unique<BreakEffect>(*effect));
     }

@@ -70,7 +70,7 @@ struct PlayerField {
     PlayerField(int32_t quadrant, int32_t controlSet);
     // A field of its own, as the original stands: its pile, falling block and break animations
     // copied, and what the copy keeps of its blocks pointed at its own copies.
-    PlayerField(const PlayerField& other);
+    PlayerField(const PlayerField& other) : PlayerField(other, BlockTwins{}) {}
     PlayerField& operator=(const PlayerField& other);
     PlayerField(PlayerField&&) noexcept = default;
     PlayerField& operator=(PlayerField&&) noexcept = default;
@@ -97,4 +97,8 @@ struct PlayerField {
     // Moves the falling block one column (-1 left, +1 right) unless a placed block or the field's
     // edge is in the way; a move arms moveDelay.
     void TrySideways(int32_t direction);
+
+  private:
+    // The copy, with room for where the pile's blocks went.
+    PlayerField(const PlayerField& other, BlockTwins&& twins);
 };
