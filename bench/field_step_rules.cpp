@@ -55,13 +55,14 @@ void BuildBrickBond(PlayerField& field, int32_t layers) {
 // A few steps register every block with its supporters and spawn the falling block; then each
 // timed step keeps the falling block hovering so that the pile never changes.
 void TimeSteps(benchmark::State& state, PlayerField& field) {
+    BlockDraws draws;
     for (int32_t i = 0; i < 3; ++i) {
         field.fallTimer = fallIntervalMs;
-        field.StepRules(0);
+        field.StepRules(0, draws);
     }
     for (auto _ : state) {
         field.fallTimer = fallIntervalMs;
-        benchmark::DoNotOptimize(field.StepRules(16));
+        benchmark::DoNotOptimize(field.StepRules(16, draws));
     }
     state.counters["blocks"] = static_cast<double>(field.pile.placedBlocks.size());
     state.SetComplexityN(static_cast<int64_t>(field.pile.placedBlocks.size()));
@@ -104,9 +105,10 @@ void BM_PressureBrickBond(benchmark::State& state) {
     PlayerField field(4, 4);
     field.ResetForGame();
     BuildBrickBond(field, static_cast<int32_t>(state.range(0)));
+    BlockDraws draws;
     for (int32_t i = 0; i < 3; ++i) {
         field.fallTimer = fallIntervalMs;
-        field.StepRules(0);
+        field.StepRules(0, draws);
     }
     for (auto _ : state) {
         float total = 0.0f;

@@ -2,7 +2,8 @@
 // screen) on piles that bots built in one and a half and in four minutes of play, beside a plain
 // copy of one screen's bytes measured in the same run. Prints the frame as a multiple of the copy,
 // the share of the four fields' rules phases in the frame and what recording the match adds to
-// it; and a hard computer's choice of a landing on the fullest of those piles.
+// it; a hard computer's choice of a landing on the fullest of those piles; and what the late
+// game's whole state costs to copy and a copy to step 100 frames.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,8 +16,10 @@
 
 #include "headless_start.h"
 #include "match/match_recorder.h"
+#include "match/match_runner.h"
 #include "play/advance_fields.h"
 #include "play/computer_player.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "ratio_reporter.h"
 #include "shell/ground/game_assets.h"
@@ -37,7 +40,7 @@ SimGame& GameAfter(int64_t seconds) {
 
 // Keeps every field as it is: the falling blocks hover and no block loses strength for good.
 void HoldStill(SimGame& simGame) {
-    for (const auto& field : simGame.fields) {
+    for (const auto& field : simGame.run.state.fields) {
         field->fallTimer = fallIntervalMs;
         for (const auto& block : field->pile.placedBlocks) {
             block->strength = block->initialStrength;
@@ -68,8 +71,8 @@ void BM_FourPlayerFrame(benchmark::State& state) {
     const FrameCommand command = Stillness();
     for (auto _ : state) {
         HoldStill(*game);
-        benchmark::DoNotOptimize(AdvanceFieldRules(game->fields, command));
-        PresentFields(game->fields);
+        benchmark::DoNotOptimize(StepMatchState(game->run.state, command));
+        PresentFields(game->run.state.fields);
         SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
         SDL_SetClipRect(GameAssets::screen, nullptr);
     }
@@ -85,7 +88,7 @@ void BM_FourPlayerRules(benchmark::State& state) {
     const FrameCommand command = Stillness();
     for (auto _ : state) {
         HoldStill(*game);
-        benchmark::DoNotOptimize(AdvanceFieldRules(game->fields, command));
+        benchmark::DoNotOptimize(StepMatchState(game->run.state, command));
     }
 }
 BENCHMARK(BM_FourPlayerRules)
@@ -97,8 +100,8 @@ BENCHMARK(BM_FourPlayerRules)
 // dearest kind of frame, on the widest piles these games build.
 void BM_HardComputerChoice(benchmark::State& state) {
     SimGame* game = &GameAfter(state.range(0));
-    const PlayerField* fullest = game->fields.front().get();
-    for (const auto& field : game->fields) {
+    const PlayerField* fullest = game->run.state.fields.front().get();
+    for (const auto& field : game->run.state.fields) {
         if (field->pile.placedBlocks.size() > fullest->pile.placedBlocks.size()) {
             fullest = field.get();
         }
@@ -119,12 +122,10 @@ BENCHMARK(BM_HardComputerChoice)
 // The keys and frame times change as in play, so the command streams grow as they do in a game.
 void BM_FourPlayerRecording(benchmark::State& state) {
     SimGame* game = &GameAfter(state.range(0));
-    MatchPlan plan;
-    plan.numPlayers = 4;
-    plan.themes = {0};
     Replay replay;
-    const MatchHooks hooks = RecordingHooks(plan, replay);
-    hooks.gameStarts(0);
+    replay.settings.players = 4;
+    replay.settings.themes = {0};
+    replay.games.emplace_back();
     FrameCommand command = Stillness();
     int64_t frame = 0;
     for (auto _ : state) {
@@ -132,11 +133,41 @@ void BM_FourPlayerRecording(benchmark::State& state) {
         const auto player = static_cast<size_t>(frame / 7 % 4);
         command.controls[player].leftHeld = frame / 113 % 3 == 1;
         command.controls[player].rightHeld = frame / 113 % 3 == 2;
-        hooks.game.observe(command, game->fields);
+        RecordFrame(replay, command, game->run.state.fields, -1);
         ++frame;
     }
 }
 BENCHMARK(BM_FourPlayerRecording)->Arg(warmUpSeconds[1])->Unit(benchmark::kMicrosecond);
+
+// Copying the whole state of the late game: four fields with their piles, the draws, the tick.
+void BM_CopyMatchState(benchmark::State& state) {
+    const MatchState& played = GameAfter(state.range(0)).run.state;
+    for (auto _ : state) {
+        MatchState copy = played;
+        benchmark::DoNotOptimize(copy.fields.data());
+    }
+}
+BENCHMARK(BM_CopyMatchState)->Arg(warmUpSeconds[1])->Unit(benchmark::kMicrosecond);
+
+// Stepping a fresh copy of that state 100 frames of 16 ms with no key held, as a machine running
+// its own field ahead or a replay seeking from a kept state would (the copy is made untimed).
+void BM_StepCopy100Frames(benchmark::State& state) {
+    const MatchState& played = GameAfter(state.range(0)).run.state;
+    FrameCommand command;
+    command.elapsedMs = simFrameMs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MatchState copy = played;
+        state.ResumeTiming();
+        for (int32_t frame = 0; frame < 100; ++frame) {
+            benchmark::DoNotOptimize(StepMatchState(copy, command));
+        }
+        state.PauseTiming();
+        copy = MatchState();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StepCopy100Frames)->Arg(warmUpSeconds[1])->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -152,16 +183,16 @@ int main(int argc, char** argv) {
         for (SimSeat& seat : options.seats) {
             seat.bandBot = true;
         }
-        StartSimGame(games[i], options);
-        while (!games[i].ended && games[i].result.gameMs < warmUpSeconds[i] * 1000) {
-            PlaySimFrame(games[i]);
-        }
-        if (games[i].ended) {
+        MatchView view;
+        view.showFrame = ShowSimFrame;
+        PlaySimGame(
+            games[i], options, warmUpSeconds[i] * 1000, [](int32_t&) { return true; }, view);
+        if (games[i].result.winner != -1) {
             std::fprintf(stderr, "four_player_frame: the warm-up game ended early\n");
             return 1;
         }
         size_t blocks = 0;
-        for (const auto& field : games[i].fields) {
+        for (const auto& field : games[i].run.state.fields) {
             blocks += field->pile.placedBlocks.size();
         }
         std::printf("after %d s of play the four fields hold %zu placed blocks\n", warmUpSeconds[i],
@@ -183,6 +214,13 @@ int main(int argc, char** argv) {
         }
     }
     const std::string late = "/" + std::to_string(warmUpSeconds[1]);
+    const double copyState = reporter.nanoseconds["BM_CopyMatchState" + late];
+    const double stepCopy = reporter.nanoseconds["BM_StepCopy100Frames" + late];
+    if (copyState > 0.0 && stepCopy > 0.0) {
+        std::printf(
+            "after %d s: copying the match state %.1f us, stepping a copy 100 frames %.1f us\n",
+            warmUpSeconds[1], copyState / 1000.0, stepCopy / 1000.0);
+    }
     const double recording = reporter.nanoseconds["BM_FourPlayerRecording" + late];
     const double lateFrame = reporter.nanoseconds["BM_FourPlayerFrame" + late];
     if (recording > 0.0 && lateFrame > 0.0) {
@@ -190,7 +228,7 @@ int main(int argc, char** argv) {
                     100.0 * recording / lateFrame);
     }
     for (SimGame& game : games) {
-        game.fields.clear();
+        game.run.state.fields.clear();
     }
     GameAssets::keyState = nullptr;
     CloseSimAssets();

@@ -84,10 +84,11 @@ void BM_FieldStepOnBrickPile(benchmark::State& state) {
     PlayerField field(1, 1);
     field.ResetForGame();
     BuildBrickPile(field, static_cast<int32_t>(state.range(0)));
+    BlockDraws draws;
     for (auto _ : state) {
         // The falling block hovers, so every step meets the same pile.
         field.fallTimer = fallIntervalMs;
-        benchmark::DoNotOptimize(field.Step(16));
+        benchmark::DoNotOptimize(field.Step(16, draws));
     }
     GameAssets::blockCatalogue.clear();
     SDL_Quit();

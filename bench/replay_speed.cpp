@@ -40,12 +40,12 @@ int main(int argc, char** argv) {
     if (!StartHeadlessBenchmark("replay_speed", &argc, argv)) {
         return 1;
     }
-    MatchPlan plan;
-    plan.numPlayers = players;
-    plan.gameCount = 9;
+    MatchSettings plan;
+    plan.players = players;
+    plan.games = 9;
     plan.winBy = WinBy::Score;
     plan.seed = 7;
-    plan.themes.assign(static_cast<size_t>(plan.gameCount), 0);
+    plan.themes.assign(static_cast<size_t>(plan.games), 0);
     std::mt19937 random(7);
     FrameCommand previous;
     match = RecordRulesMatch(plan, [&random, &previous](int32_t, int64_t) {

@@ -114,7 +114,8 @@ int32_t CountSharedCells(const Block& block, const Block* other, bool stopAtFirs
 
 }  // namespace
 
-std::unique_ptr<Block> Block::SpawnFrom(int32_t bottomRow, int32_t prototypeIndex) {
+std::unique_ptr<Block> Block::SpawnFrom(int32_t bottomRow, int32_t prototypeIndex,
+                                        BlockDraws& draws) {
     const BlockCatalogue& catalogue = GameAssets::blockCatalogue;
     // Without prototypes, or with an index outside the catalogue, there is nothing to copy.
     if (catalogue.empty() || prototypeIndex < -1 ||
@@ -123,7 +124,7 @@ std::unique_ptr<Block> Block::SpawnFrom(int32_t bottomRow, int32_t prototypeInde
     }
     auto block = std::make_unique<Block>();
     if (prototypeIndex == -1) {
-        const unsigned r = static_cast<unsigned>(DrawBlockNumber());
+        const unsigned r = static_cast<unsigned>(DrawBlockNumber(draws));
         prototypeIndex = static_cast<int32_t>(r % static_cast<unsigned>(catalogue.size()));
     }
     block->CopyShapeFrom(*catalogue[prototypeIndex]);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "blocks/block_draws.h"
+
 // Field geometry: columns 0..59 from the left, rows 0..79 from the top, the floor below row 79.
 constexpr int32_t fieldColumns = 60;
 constexpr int32_t fieldRows = 80;
@@ -39,9 +41,10 @@ struct Block {
     // under it.
     int32_t pileSlot = -1;
 
-    // A live copy of prototype prototypeIndex (-1: random) whose lowest grid row is bottomRow - 1,
-    // centred on column 30.
-    static std::unique_ptr<Block> SpawnFrom(int32_t bottomRow, int32_t prototypeIndex);
+    // A live copy of prototype prototypeIndex (-1: the next of draws) whose lowest grid row is
+    // bottomRow - 1, centred on column 30.
+    static std::unique_ptr<Block> SpawnFrom(int32_t bottomRow, int32_t prototypeIndex,
+                                            BlockDraws& draws);
 
     void CopyShapeFrom(const Block& prototype);
     bool IsSolid(int32_t col, int32_t gridRow) const;

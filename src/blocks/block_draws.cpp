@@ -1,31 +1,32 @@
-// The blocks' generator: glibc's random_r on a state of 128 bytes, the kind srand() and rand() use.
+// The blocks' generator, as glibc seeds and steps the 128-byte state that srand() and rand() use.
 #include "blocks/block_draws.h"
 
-#include <stdlib.h>
-
-#include <cstring>
-
-namespace {
-
-// random_r keeps 32-bit words in it.
-alignas(int32_t) char stateBytes[128];
-random_data state;
-bool seeded = false;
-
-}  // namespace
-
-void SeedBlockDraws(uint32_t seed) {
-    // initstate_r reads the record's old state: it must start zeroed.
-    std::memset(&state, 0, sizeof state);
-    initstate_r(seed, stateBytes, sizeof stateBytes, &state);
-    seeded = true;
+BlockDraws::BlockDraws(uint32_t seed) {
+    // A zero seed would leave every word zero; the C library takes 1 in its place.
+    const auto first = static_cast<int32_t>(seed == 0 ? 1u : seed);
+    table[0] = static_cast<uint32_t>(first);
+    // Each word is 16807 times the one before modulo 2^31 - 1, by Schrage's method.
+    int64_t word = first;
+    for (int32_t i = 1; i < words; ++i) {
+        const int64_t high = word / 127773;
+        const int64_t low = word % 127773;
+        word = 16807 * low - 2836 * high;
+        if (word < 0) {
+            word += 2147483647;
+        }
+        table[i] = static_cast<uint32_t>(word);
+    }
+    // The first 310 draws are thrown away, as the C library does.
+    for (int32_t i = 0; i < 10 * words; ++i) {
+        DrawBlockNumber(*this);
+    }
 }
 
-int32_t DrawBlockNumber() {
-    if (!seeded) {
-        SeedBlockDraws(1);
-    }
-    int32_t result = 0;
-    random_r(&state, &result);
-    return result;
+int32_t DrawBlockNumber(BlockDraws& draws) {
+    const uint32_t sum = draws.table[draws.front] + draws.table[draws.rear];
+    draws.table[draws.front] = sum;
+    draws.front = draws.front + 1 == BlockDraws::words ? 0 : draws.front + 1;
+    draws.rear = draws.rear + 1 == BlockDraws::words ? 0 : draws.rear + 1;
+    // The lowest bit is the least random: it is dropped.
+    return static_cast<int32_t>(sum >> 1);
 }

@@ -2,7 +2,6 @@
 // player a leader.
 #include "match/match_setup.h"
 #include "play/player_field.h"
-#include "shell/ground/game_assets.h"
 
 namespace {
 
@@ -12,9 +11,9 @@ int32_t ComparedValue(const PlayerField& field, WinBy winBy) {
 
 }  // namespace
 
-bool IsMatchLeader(int index, WinBy winBy) {
-    const int32_t own = ComparedValue(*GameAssets::players[static_cast<size_t>(index)], winBy);
-    for (const auto& field : GameAssets::players) {
+bool IsMatchLeader(const PlayerFields& fields, int index, WinBy winBy) {
+    const int32_t own = ComparedValue(*fields[static_cast<size_t>(index)], winBy);
+    for (const auto& field : fields) {
         if (ComparedValue(*field, winBy) > own) {
             return false;
         }

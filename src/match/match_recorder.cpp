@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "match/match_runner.h"
 #include "match/replay_store.h"
+#include "match/window_match.h"
 #include "play/field_fingerprint.h"
+#include "play/game_driver.h"
 #include "play/player_field.h"
 
 namespace {
@@ -34,30 +37,6 @@ void KeepUnkeptReplay() {
 
 }  // namespace
 
-Replay ReplayOfPlan(const MatchPlan& plan, uint64_t blockFileHash) {
-    Replay replay;
-    replay.players = plan.numPlayers;
-    replay.themeChoice = plan.themeChoice;
-    replay.gameCount = plan.gameCount;
-    replay.winBy = plan.winBy;
-    replay.seed = plan.seed;
-    replay.blockFileHash = blockFileHash;
-    return replay;
-}
-
-MatchPlan PlanOfReplay(const Replay& replay) {
-    MatchPlan plan;
-    plan.numPlayers = replay.players;
-    plan.themeChoice = replay.themeChoice;
-    plan.gameCount = replay.gameCount;
-    plan.winBy = replay.winBy;
-    plan.seed = replay.seed;
-    for (const ReplayGame& game : replay.games) {
-        plan.themes.push_back(game.theme);
-    }
-    return plan;
-}
-
 PileFingerprints FieldFingerprints(const PlayerFields& fields) {
     PileFingerprints fingerprints{};
     for (size_t k = 0; k < fields.size() && k < fingerprints.size(); ++k) {
@@ -66,41 +45,16 @@ PileFingerprints FieldFingerprints(const PlayerFields& fields) {
     return fingerprints;
 }
 
-int32_t SteppedWinner(const PlayerFields& fields) {
-    int32_t winner = -1;
-    for (size_t k = 0; k < fields.size(); ++k) {
-        if (fields[k]->stepWon) {
-            winner = static_cast<int32_t>(k);
-        }
+void RecordFrame(Replay& replay, const FrameCommand& command, const PlayerFields& fields,
+                 int32_t winner) {
+    ReplayGame& game = replay.games.back();
+    RecordCommand(game.commands, command);
+    if (IsCheckpointFrame(game.commands.frameCount)) {
+        game.checkpoints.push_back(FieldFingerprints(fields));
     }
-    return winner;
-}
-
-MatchHooks RecordingHooks(const MatchPlan& plan, Replay& replay, const MatchHooks& hooks) {
-    MatchHooks recording = hooks;
-    recording.gameStarts = [&replay, themes = plan.themes,
-                            starts = hooks.gameStarts](int32_t game) {
-        if (starts) {
-            starts(game);
-        }
-        replay.games.emplace_back().theme = themes.at(static_cast<size_t>(game));
-    };
-    recording.game.observe = [&replay, observe = hooks.game.observe](const FrameCommand& command,
-                                                                     const PlayerFields& fields) {
-        if (observe) {
-            observe(command, fields);
-        }
-        ReplayGame& game = replay.games.back();
-        RecordCommand(game.commands, command);
-        if (IsCheckpointFrame(game.commands.frameCount)) {
-            game.checkpoints.push_back(FieldFingerprints(fields));
-        }
-        const int32_t winner = SteppedWinner(fields);
-        if (winner != -1 || command.aborted) {
-            RecordGameEnd(game, fields, winner);
-        }
-    };
-    return recording;
+    if (winner != -1 || command.aborted) {
+        RecordGameEnd(game, fields, winner);
+    }
 }
 
 void EndUnfinishedGame(Replay& replay, const PlayerFields& fields) {
@@ -116,15 +70,17 @@ void EndUnfinishedGame(Replay& replay, const PlayerFields& fields) {
     }
 }
 
-bool PlayRecordedMatch(const MatchPlan& plan, const MatchHooks& hooks) {
+bool PlayRecordedMatch(const MatchSettings& settings) {
     static const bool exitHandlerRegistered = std::atexit(KeepUnkeptReplay) == 0;
     (void)exitHandlerRegistered;
-    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
-    const MatchHooks recording = RecordingHooks(plan, replay, hooks);
+    Replay replay{settings, GameAssets::blockFileHash, {}};
+    MatchRun run = StartMatchRun(settings, LocalSeatSources(settings));
+    run.recording = &replay;
     unkeptReplay = &replay;
     unkeptStartedAt = std::time(nullptr);
-    const bool stopped = PlayMatch(plan, recording);
+    const MatchEnd end = RunMatch(run, KeysFeed(), WindowView());
+    StopMusic();
     unkeptReplay = nullptr;
     KeepReplay(replay, unkeptStartedAt);
-    return stopped;
+    return end != MatchEnd::completed;
 }

@@ -1,7 +1,9 @@
 // The set-up menu's screen, the series of games it starts and the results screen after them.
 #include "match/match_setup.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "match/match_recorder.h"
 #include "match/setup_menu.h"
 #include "platform/clock.h"
-#include "play/computer_player.h"
 #include "shell/ground/frame_input.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/menu_key_state.h"
@@ -36,7 +37,7 @@ void DrawSetupMenu(const MatchSetupMenu& menu) {
 
 void RunMatchSetup() {
     MatchSetupMenu menu;
-    menu.numPlayers = GameAssets::numPlayers;
+    menu.settings.players = GameAssets::numPlayers;
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
     for (;;) {
@@ -46,12 +47,12 @@ void RunMatchSetup() {
         }
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
         const SetupMenuAction action = UpdateMatchSetupMenu(menu, GameAssets::keyState, elapsed);
-        GameAssets::numPlayers = menu.numPlayers;
+        GameAssets::numPlayers = menu.settings.players;
         if (action == SetupMenuAction::StartMatch) {
-            MatchPlan plan =
-                PlanMatch(menu.numPlayers, menu.themeChoice, menu.gameCount, menu.winBy);
-            plan.computers = ComputerStrengthsOf(GameAssets::settings);
-            PlayRecordedMatch(plan);
+            MatchSettings choices = menu.settings;
+            std::copy(std::begin(GameAssets::settings.seats), std::end(GameAssets::settings.seats),
+                      choices.seats.begin());
+            PlayRecordedMatch(PlanMatch(choices));
             return;
         }
         if (action == SetupMenuAction::Back) {

@@ -3,11 +3,10 @@
 
 #include <cstdint>
 
-// 0 random, 1 india, 2 chick, 3 war.
-using ThemeChoice = int32_t;
-
-enum class WinBy { Wins = 0, Score = 1 };
+#include "play/advance_fields.h"
+#include "play/match_settings.h"
 
 const char* ThemeName(ThemeChoice choice);
-bool IsMatchLeader(int index, WinBy winBy);
+// No other field of the match has a greater value (total score or wins) than fields[index].
+bool IsMatchLeader(const PlayerFields& fields, int index, WinBy winBy);
 void RunMatchSetup();

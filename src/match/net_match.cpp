@@ -1,6 +1,6 @@
-// The lockstep loop of a network match. Each round services the session, schedules the local seats'
-// commands as far ahead as the input delay allows, steps every tick that is due and whose commands
-// are all in, and shows the newest; between games it waits until every machine is ready.
+// A network match through the match runner: its feed services the session, schedules the local
+// seats' commands as far ahead as the input delay allows, hands out every tick that is due and
+// whose commands are all in; between games it waits until every machine is ready.
 #include "match/net_match.h"
 
 #include <chrono>
@@ -8,7 +8,6 @@
 #include <limits>
 #include <thread>
 
-#include "match/match_recorder.h"
 #include "match/replay_store.h"
 #include "match/setup_menu.h"
 #include "play/field_fingerprint.h"
@@ -46,94 +45,118 @@ bool Service(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& re
 // After the last game a machine that saw everyone ready closes its session at once: its leaving
 // ends nothing for one that saw the same.
 bool MatchDone(const NetSession& session, uint8_t game) {
-    return game >= session.match.games && AllReadyFor(session, game);
+    return game >= session.match.settings.games && AllReadyFor(session, game);
 }
 
 void Rest(const NetMatchHooks& hooks) {
     std::this_thread::sleep_for(std::chrono::microseconds(hooks.paced ? 1000 : 200));
 }
 
-// Schedules and sends local commands until the input delay is covered.
-void ScheduleLocal(NetSession& session, const NetMatchHooks& hooks, const FrameCommand& keys) {
+// Schedules and sends local commands until the input delay is covered: the round's keys, with the
+// computers' seats filled on the fields as they stand.
+void ScheduleLocal(NetSession& session, MatchRun& run, const FrameCommand& keys) {
     const Lockstep& lockstep = session.lockstep;
     while (lockstep.nextLocalTick <=
            lockstep.nextTick + static_cast<uint32_t>(lockstep.inputDelayTicks)) {
         FrameCommand local = keys;
         local.elapsedMs = tickMs;
-        if (hooks.steer) {
-            hooks.steer(local);
-        }
+        SteerComputers(run, local);
         if (!SendLocalTick(session, local)) {
             break;
         }
     }
 }
 
-// Plays one game's ticks until a field wins (winner its index) or the tick limit (winner -1);
-// false when the match ended early (result says why).
-bool PlayTicks(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& result,
-               int32_t& winner) {
-    Lockstep& lockstep = session.lockstep;
-    const uint32_t startMs = hooks.nowMs();
+// One game's ticks as the lockstep lets them through, in rounds: each round services the session,
+// reads the local keys, schedules the local commands and hands out every tick that is due and
+// whose commands are all in (at most maxTicksPerRound); the picture shows the newest, and a round
+// that had time to spare rests before the next.
+struct TickFeed {
+    TickFeed(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& result)
+        : session(session), hooks(hooks), result(result) {}
+
+    NetSession& session;
+    const NetMatchHooks& hooks;
+    NetMatchResult& result;
+    bool started = false;
+    uint32_t startMs = 0;
+    bool roundOpen = false;
+    bool restFirst = false;
+    uint32_t roundMs = 0;
+    uint32_t due = 0;
+    int32_t stepped = 0;
+    FrameCommand keys;
     bool waiting = false;
     uint32_t waitingSinceMs = 0;
-    while (true) {
-        if (Service(session, hooks, result)) {
-            return false;
-        }
-        FrameCommand keys;
-        if (hooks.readLocal) {
-            hooks.readLocal(keys);
-        }
-        if (keys.aborted) {
-            result.end = NetMatchEnd::leftByUs;
-            return false;
-        }
-        const uint32_t nowMs = hooks.nowMs();
-        const uint32_t due = hooks.paced ? (nowMs - startMs) / static_cast<uint32_t>(tickMs)
-                                         : std::numeric_limits<uint32_t>::max();
-        int32_t stepped = 0;
-        while (lockstep.nextTick < due && stepped < maxTicksPerRound) {
-            ScheduleLocal(session, hooks, keys);
-            if (!ReadyToStep(lockstep, lockstep.nextTick)) {
-                if (!waiting) {
-                    waiting = true;
-                    waitingSinceMs = nowMs;
-                }
-                break;
-            }
-            if (waiting) {
-                waiting = false;
-                if (hooks.paced && nowMs - waitingSinceMs > result.longestTickWaitMs) {
-                    result.longestTickWaitMs = nowMs - waitingSinceMs;
-                }
-            }
-            const FrameCommand command = StepTick(lockstep);
-            ++stepped;
-            const int32_t won = AdvanceFieldRules(GameAssets::players, command);
-            if (hooks.observe) {
-                hooks.observe(command, GameAssets::players);
-            }
-            if (IsFingerprintTick(lockstep.nextTick)) {
-                SendFingerprint(session, lockstep.nextTick, FieldsFingerprint(GameAssets::players));
-            }
-            const bool atLimit = hooks.tickLimit > 0 && lockstep.nextTick >= hooks.tickLimit;
-            if (won != -1 || atLimit) {
-                if (hooks.showFrame) {
-                    hooks.showFrame();
-                }
-                winner = won;
-                return true;
-            }
-        }
-        if (stepped > 0 && hooks.showFrame) {
-            hooks.showFrame();
-        }
-        if (stepped < maxTicksPerRound) {
-            Rest(hooks);
-        }
+
+    // A game's ticks start afresh: its clock starts with its first round.
+    void StartGame() {
+        started = false;
+        roundOpen = false;
+        restFirst = false;
+        waiting = false;
     }
-}
+
+    FeedAnswer Next(MatchRun& run, FrameCommand& command) {
+        Lockstep& lockstep = session.lockstep;
+        if (!started) {
+            started = true;
+            startMs = hooks.nowMs();
+        }
+        if (!roundOpen) {
+            if (restFirst) {
+                Rest(hooks);
+            }
+            roundOpen = true;
+            stepped = 0;
+            if (Service(session, hooks, result)) {
+                return FeedAnswer::stop;
+            }
+            keys = FrameCommand{};
+            if (hooks.readLocal) {
+                hooks.readLocal(run, keys);
+            }
+            if (keys.aborted) {
+                result.end = NetMatchEnd::leftByUs;
+                return FeedAnswer::stop;
+            }
+            roundMs = hooks.nowMs();
+            due = hooks.paced ? (roundMs - startMs) / static_cast<uint32_t>(tickMs)
+                              : std::numeric_limits<uint32_t>::max();
+        }
+        if (lockstep.nextTick < due && stepped < maxTicksPerRound) {
+            ScheduleLocal(session, run, keys);
+            if (ReadyToStep(lockstep, lockstep.nextTick)) {
+                if (waiting) {
+                    waiting = false;
+                    if (hooks.paced && roundMs - waitingSinceMs > result.longestTickWaitMs) {
+                        result.longestTickWaitMs = roundMs - waitingSinceMs;
+                    }
+                }
+                command = StepTick(lockstep);
+                ++stepped;
+                return FeedAnswer::frame;
+            }
+            if (!waiting) {
+                waiting = true;
+                waitingSinceMs = roundMs;
+            }
+        }
+        roundOpen = false;
+        restFirst = stepped < maxTicksPerRound;
+        return FeedAnswer::passEnds;
+    }
+
+    // After each tick: this machine's fingerprint at every checkpoint, and the tick limit.
+    FrameVerdict Stepped(const MatchRun& run) {
+        const Lockstep& lockstep = session.lockstep;
+        if (IsFingerprintTick(lockstep.nextTick)) {
+            SendFingerprint(session, lockstep.nextTick, FieldsFingerprint(run.state.fields));
+        }
+        const bool atLimit = hooks.tickLimit > 0 && lockstep.nextTick >= hooks.tickLimit;
+        return atLimit ? FrameVerdict::timeUp : FrameVerdict::goesOn;
+    }
+};
 
 // At the match's end: services the session until the others have everything of this machine's,
 // or they left too; at most settleLimitMs.
@@ -150,8 +173,8 @@ void Settle(NetSession& session, const NetMatchHooks& hooks) {
 // next game's lockstep. After the last game the same wait lets every machine finish its ticks
 // (with this machine's commands still sent again) before any closes its session. False when the
 // match ended meanwhile.
-bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game,
-                   NetMatchResult& result) {
+bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, const MatchRun& run,
+                   uint8_t game, NetMatchResult& result) {
     bool sent = false;
     while (true) {
         if (Service(session, hooks, result) && !(sent && MatchDone(session, game))) {
@@ -160,7 +183,7 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
         // Asked on after this machine is ready too: its player may still close the window while
         // the others take their time.
         const NetReadiness readiness =
-            hooks.readyForNext ? hooks.readyForNext() : NetReadiness::ready;
+            hooks.readyForNext ? hooks.readyForNext(run) : NetReadiness::ready;
         if (readiness == NetReadiness::leaving) {
             result.end = NetMatchEnd::leftByUs;
             return false;
@@ -172,7 +195,7 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
         if (sent && AllReadyFor(session, game)) {
             result.end = NetMatchEnd::completed;
             result.message.clear();
-            if (game < session.match.games) {
+            if (game < session.match.settings.games) {
                 StartNextGame(session, game);
             }
             return true;
@@ -183,72 +206,67 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, uint8_t game
 
 }  // namespace
 
-MatchPlan NetMatchPlan(const MatchStart& start) {
-    MatchPlan plan;
-    plan.numPlayers = start.players;
-    plan.themeChoice = start.themeChoice;
-    plan.gameCount = start.games;
-    plan.winBy = start.winCondition == 1 ? WinBy::Score : WinBy::Wins;
-    plan.seed = start.seed;
-    for (uint32_t game = 0; game < start.games; ++game) {
+MatchSettings NetMatchSettings(const MatchStart& start) {
+    MatchSettings settings = start.settings;
+    settings.themes.clear();
+    for (uint32_t game = 0; game < static_cast<uint32_t>(settings.games); ++game) {
         // "random" themes from the seed alone: the shared generator may be drawn from meanwhile
         // (the music player's thread), differently on every machine.
-        const uint32_t mixed = (start.seed ^ (game * 2654435761u)) * 2246822519u;
-        plan.themes.push_back(start.themeChoice == 0
-                                  ? static_cast<ThemeIndex>((mixed >> 16) % themeCount)
-                                  : ThemeForGame(start.themeChoice));
+        const uint32_t mixed = (settings.seed ^ (game * 2654435761u)) * 2246822519u;
+        settings.themes.push_back(settings.themeChoice == 0
+                                      ? static_cast<ThemeIndex>((mixed >> 16) % themeCount)
+                                      : ThemeForGame(settings.themeChoice));
     }
-    return plan;
+    return settings;
 }
 
-NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
-    const MatchPlan plan = NetMatchPlan(session.match);
-    // Kept as a local match is: the recording sees every tick's command as stepped.
-    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
-    const MatchHooks recording = RecordingHooks(plan, replay);
-    const std::time_t startedAt = std::time(nullptr);
-    NetMatchHooks hooks = given;
-    hooks.gameStarts = [&](int32_t game) {
-        recording.gameStarts(game);
-        if (given.gameStarts) {
-            given.gameStarts(game);
-        }
-    };
-    hooks.observe = [&](const FrameCommand& command, const PlayerFields& fields) {
-        recording.game.observe(command, fields);
-        if (given.observe) {
-            given.observe(command, fields);
-        }
-    };
-    StartMatchFields(plan.numPlayers, plan.seed);
-    NetMatchResult result;
-    for (int32_t game = 0; game < plan.gameCount; ++game) {
-        if (game > 0 && !AwaitNextGame(session, hooks, static_cast<uint8_t>(game), result)) {
-            break;
-        }
-        StartGame(plan.themes[game]);
-        if (hooks.gameStarts) {
-            hooks.gameStarts(game);
-        }
-        int32_t winner = -1;
-        const bool played = PlayTicks(session, hooks, result, winner);
-        // Stopped at the tick limit or by the match's early end, the game is kept as left there,
-        // so that its replay plays it again as it was.
-        EndUnfinishedGame(replay, GameAssets::players);
-        if (!played) {
-            break;
-        }
-        result.winners.push_back(winner);
-        for (auto& field : GameAssets::players) {
-            field->totalScore += field->score;
-        }
-        if (hooks.gameEnds) {
-            hooks.gameEnds(game, winner);
-        }
-        if (game + 1 == plan.gameCount) {
-            AwaitNextGame(session, hooks, static_cast<uint8_t>(plan.gameCount), result);
+NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks,
+                            const MatchView& view) {
+    MatchSettings settings = NetMatchSettings(session.match);
+    // This machine's seats, in order, are its own people and computers; the others' come through
+    // the lockstep.
+    SeatSources sources;
+    sources.fill(SeatSource::network);
+    int32_t local = 0;
+    for (int32_t seat = 0; seat < settings.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat) && local < maxPlayers) {
+            settings.seats[seat] = session.localSeatKinds[local++];
+            sources[seat] =
+                ComputerStrengthOf(settings.seats[seat]) ? SeatSource::computer : SeatSource::keys;
         }
     }
+    // Kept as a local match is: the recording sees every tick's command as stepped.
+    Replay replay{settings, GameAssets::blockFileHash, {}};
+    const std::time_t startedAt = std::time(nullptr);
+    MatchRun run = StartMatchRun(settings, sources);
+    run.recording = &replay;
+    run.runRules = hooks.runRules;
+    local = 0;
+    for (int32_t seat = 0; seat < settings.players; ++seat) {
+        if (sources[seat] != SeatSource::network) {
+            run.state.fields[static_cast<size_t>(seat)]->controlSet = ++local;
+        }
+    }
+    NetMatchResult result;
+    TickFeed ticks(session, hooks, result);
+    MatchFeed feed;
+    feed.gameStarts = [&ticks](MatchRun&) {
+        ticks.StartGame();
+        return true;
+    };
+    feed.nextFrame = [&ticks](MatchRun& played, FrameCommand& command) {
+        return ticks.Next(played, command);
+    };
+    feed.frameStepped = [&ticks](MatchRun& played, const FrameCommand&) {
+        return ticks.Stepped(played);
+    };
+    // After a game every machine waits for all to be ready for the next; after the last the same
+    // wait lets every machine finish its ticks before any closes its session.
+    feed.gameEnded = [&session, &hooks, &result](MatchRun& played) {
+        return AwaitNextGame(session, hooks, played, static_cast<uint8_t>(played.game + 1), result);
+    };
+    RunMatch(run, feed, view);
+    result.winners = run.winners;
     // What this machine sent last (its readiness, the host's word that a machine left) reaches
     // the others before its caller closes the session.
     Settle(session, hooks);
@@ -256,6 +274,5 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& given) {
     if (!replay.games.empty()) {
         KeepReplay(replay, startedAt, &result.replayPath);
     }
-    GameAssets::players.clear();
     return result;
 }

@@ -1,8 +1,8 @@
-// A network match's games, played in lockstep by every machine of the session: the same loop with
-// a window (keys, drawing, sounds, end screens) or headless (computer seats, nothing shown). The
-// rules advance in ticks of 10 ms once every seat's command for a tick is in; the picture shows the
-// newest tick and never waits for the network; every 100 ticks the machines compare the fields'
-// fingerprints.
+// A network match's games, played in lockstep by every machine of the session through the match
+// runner: the same loop with a window (keys, drawing, sounds, end screens) or headless (computer
+// seats, nothing shown). The rules advance in ticks of 10 ms once every seat's command for a tick
+// is in; the picture shows the newest tick and never waits for the network; every 100 ticks the
+// machines compare the fields' fingerprints.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "match/match_plan.h"
+#include "match/match_runner.h"
 #include "net/net_session.h"
-#include "play/game_driver.h"
+#include "play/match_settings.h"
 
-// The plan every machine derives from the match start alone: the start's seed is the plan's (the
-// block draws') and picks the themes of a "random" match.
-MatchPlan NetMatchPlan(const MatchStart& start);
+// The settings every machine derives from the match start alone: the start's seed is the match's
+// (the block draws') and picks the themes of a "random" match.
+MatchSettings NetMatchSettings(const MatchStart& start);
 
 enum class NetReadiness { waiting, ready, leaving };
 
+// How this machine keeps the match's ticks and hears its own people.
 struct NetMatchHooks {
     // The clock the ticks keep to, in ms.
     std::function<uint32_t()> nowMs;
@@ -29,25 +30,16 @@ struct NetMatchHooks {
     // Headless peers may end each game after this many ticks without a winner (0: no limit);
     // every machine of the match must be given the same.
     uint32_t tickLimit = 0;
-    // Before a game's first tick: the fields are reset and in the game's theme.
-    std::function<void(int32_t game)> gameStarts;
     // Once a loop round: the local people's keys (only the local seats' are sent); aborted leaves
     // the match.
-    std::function<void(FrameCommand& command)> readLocal;
-    // For every local command scheduled, on a copy of the round's keys: the computer seats fill
-    // their own controls.
-    std::function<void(FrameCommand& command)> steer;
-    // After each tick's rules, with the command they ran.
-    std::function<void(const FrameCommand& command, const PlayerFields& fields)> observe;
-    // Once a loop round, after the ticks stepped in it (none, one or several): shows the newest.
-    std::function<void()> showFrame;
-    // A game ended with a winner (its index; -1 at the tick limit): the scores are added to the
-    // totals; shows the end screen.
-    std::function<void(int32_t game, int32_t winner)> gameEnds;
+    std::function<void(const MatchRun& run, FrameCommand& command)> readLocal;
     // Polled while waiting for the next game (and after the last) once the end screen is up, until
     // every machine is ready: ready from when this machine's player pressed a key (headless: left
     // empty, at once), leaving when the player closed the window.
-    std::function<NetReadiness()> readyForNext;
+    std::function<NetReadiness(const MatchRun& run)> readyForNext;
+    // How each field's rules are taken; empty: directly (the simulator's test of a machine that
+    // goes out of step bends them).
+    FieldRulesRunner runRules;
 };
 
 enum class NetMatchEnd : uint8_t {
@@ -72,7 +64,10 @@ struct NetMatchResult {
     uint32_t longestTickWaitMs = 0;
 };
 
-// Plays the session's begun match (session.match) from its first game: creates the fields in
-// GameAssets::players, plays every game, keeps the match's replay as a local match's is kept, and
-// empties players again. The session stays open.
-NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks);
+// Plays the session's begun match (session.match) from its first game through the match runner,
+// shown through view: this machine's seats are its people at their keys (its first seat at player
+// 1's keys, its second at player 2's, ...) or its computers, by the session's own seat kinds; the
+// others' come through the lockstep. Keeps the match's replay as a local match's is kept. The
+// session stays open.
+NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks,
+                            const MatchView& view = {});

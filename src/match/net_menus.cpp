@@ -115,7 +115,7 @@ std::vector<std::string> LobbySeatLines(const LobbyState& lobby, int8_t localMac
             text += machine == localMachine ? "here"
                     : machine == 0          ? "host"
                                             : "machine " + std::to_string(machine);
-            if (lobby.seatKinds[seat] != SeatKind::Person) {
+            if (lobby.settings.seats[seat] != SeatKind::Person) {
                 text += ", computer";
             }
         }

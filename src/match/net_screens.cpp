@@ -9,15 +9,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "match/match_plan.h"
 #include "match/net_match.h"
 #include "match/net_menus.h"
 #include "match/setup_menu.h"
+#include "match/window_match.h"
 #include "net/host_address.h"
 #include "net/net_identity.h"
 #include "net/net_session.h"
 #include "platform/clock.h"
-#include "play/computer_player.h"
 #include "play/game_driver.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
@@ -32,12 +31,6 @@ namespace {
 
 // The menus poll the session and the keys this often; the game's own frames run unpaused.
 constexpr Uint32 menuFrameRestMs = 2;
-
-void StopMusic() {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutMusic(0);
-    }
-}
 
 // A menu window closed: the others hear that this machine leaves, then the program ends as the
 // set-up menu's does.
@@ -76,7 +69,7 @@ int32_t ElapsedMs() {
 // This machine's players: the first seats of the Settings screen, each a person or a computer.
 std::array<SeatKind, maxPlayers> LocalSeatKinds() {
     std::array<SeatKind, maxPlayers> kinds{};
-    for (int32_t seat = 0; seat < maxPlayers && seat < seatCount; ++seat) {
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         kinds[seat] = GameAssets::settings.seats[seat];
     }
     return kinds;
@@ -90,10 +83,8 @@ bool OwnIdentity(NetIdentity& identity, std::string& error) {
 std::vector<std::string> SetupLines(const LobbyState& lobby) {
     MatchSetupMenu menu;
     menu.selectedLine = 0;
-    menu.numPlayers = TakenSeats(lobby);
-    menu.themeChoice = lobby.themeChoice;
-    menu.gameCount = lobby.games;
-    menu.winBy = lobby.winCondition == 1 ? WinBy::Score : WinBy::Wins;
+    menu.settings = lobby.settings;
+    menu.settings.players = TakenSeats(lobby);
     std::vector<std::string> lines;
     for (int32_t line = 1; line <= 4; ++line) {
         lines.push_back(SetupMenuLineText(menu, line));
@@ -122,21 +113,12 @@ void ShowWaitingForOthers() {
 // it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
 // screen ends the program with status 0, as in a local match, after the replay is kept.
 std::string PlayMatchInWindow(NetSession& session) {
-    const MatchStart& match = session.match;
-    const MatchPlan plan = NetMatchPlan(match);
     uint8_t ownSeats = 0;
-    std::array<int32_t, maxPlayers> controlSets{};
-    ComputerStrengths strengths;
-    int32_t local = 0;
-    for (int32_t seat = 0; seat < match.players; ++seat) {
-        if (IsLocalSeat(session.lockstep, seat) && local < maxPlayers) {
+    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat)) {
             ownSeats = static_cast<uint8_t>(ownSeats | (1 << seat));
-            controlSets[seat] = local + 1;
-            strengths[seat] = ComputerStrengthOf(session.localSeatKinds[local]);
-            ++local;
         }
     }
-    ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
     AnyKeyWait wait;
     bool lastGameEnded = false;
     bool showingResults = false;
@@ -144,34 +126,30 @@ std::string PlayMatchInWindow(NetSession& session) {
     bool readied = false;
     bool closed = false;
 
-    NetMatchHooks hooks;
-    hooks.nowMs = timeGetTime;
-    hooks.paced = true;
-    hooks.gameStarts = [&](int32_t) {
+    MatchView view;
+    view.gameStarts = [](const MatchRun& run) {
+        StartGameMusicAndClock(run.settings.themes[static_cast<size_t>(run.game)]);
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
-        for (int32_t seat = 0; seat < match.players; ++seat) {
-            if (controlSets[seat] != 0) {
-                GameAssets::players[seat]->controlSet = controlSets[seat];
-            }
-        }
     };
-    hooks.readLocal = [](FrameCommand& command) { command = ReadFrameCommand(); };
-    hooks.steer = [&](FrameCommand& command) {
-        SteerComputerSeats(computers, GameAssets::players, command);
-    };
-    hooks.showFrame = [&] { ShowFrame(ownSeats); };
-    hooks.gameEnds = [&](int32_t game, int32_t winner) {
-        if (winner >= 0) {
-            PresentEndScreen(winner);
+    view.showFrame = [ownSeats](const MatchRun& run) { ShowFrame(run.state.fields, ownSeats); };
+    view.gameEnds = [&](const MatchRun& run, GameEnd end) {
+        if (end == GameEnd::won) {
+            PresentEndScreen(run.state.fields, run.winner);
         } else {
             StopGameSounds();
         }
-        lastGameEnded = game + 1 == plan.gameCount;
+        lastGameEnded = run.game + 1 == run.settings.games;
         readied = false;
         wait = StartAnyKeyWait();
     };
-    hooks.readyForNext = [&] {
+    NetMatchHooks hooks;
+    hooks.nowMs = timeGetTime;
+    hooks.paced = true;
+    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
+        command = ReadFrameCommand(run.state.fields);
+    };
+    hooks.readyForNext = [&](const MatchRun& run) {
         const AnyKeyAnswer answer = PollAnyKey(wait);
         if (answer == AnyKeyAnswer::closed) {
             closed = true;
@@ -183,8 +161,8 @@ std::string PlayMatchInWindow(NetSession& session) {
         if (answer == AnyKeyAnswer::waiting) {
             return NetReadiness::waiting;
         }
-        if (lastGameEnded && plan.gameCount > 1 && !showingResults) {
-            PresentResults(plan.winBy);
+        if (lastGameEnded && run.settings.games > 1 && !showingResults) {
+            PresentResults(run.state.fields, run.settings.winBy);
             wait = StartAnyKeyWait();
             showingResults = true;
             return NetReadiness::waiting;
@@ -194,7 +172,7 @@ std::string PlayMatchInWindow(NetSession& session) {
         return NetReadiness::ready;
     };
     StopMusic();
-    const NetMatchResult result = PlayNetMatch(session, hooks);
+    const NetMatchResult result = PlayNetMatch(session, hooks, view);
     StopMusic();
     if (closed) {
         CloseSession(session);
@@ -234,18 +212,16 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         const SetupMenuAction action =
             UpdateMatchSetupMenu(menu, GameAssets::keyState, ElapsedMs());
         // The players are whoever took a seat, not a choice.
-        menu.numPlayers = TakenSeats(session.lobby);
-        MatchStart start;
-        start.themeChoice = static_cast<uint8_t>(menu.themeChoice);
-        start.games = static_cast<uint8_t>(menu.gameCount);
-        start.winCondition = menu.winBy == WinBy::Score ? 1 : 0;
-        SetLobbySetup(session, start.themeChoice, start.games, start.winCondition);
+        menu.settings.players = TakenSeats(session.lobby);
+        SetLobbySetup(session, menu.settings);
         if (action == SetupMenuAction::Back) {
             CloseSession(session);
             return {};
         }
         if (action == SetupMenuAction::StartMatch) {
-            start.seed = static_cast<uint32_t>(std::rand()) ^ timeGetTime();
+            MatchStart start;
+            start.settings = menu.settings;
+            start.settings.seed = static_cast<uint32_t>(std::rand()) ^ timeGetTime();
             if (StartNetMatch(session, start)) {
                 const std::string ended = PlayMatchInWindow(session);
                 CloseSession(session);

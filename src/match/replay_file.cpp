@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "match/replay_bytes.h"
+#include "match/setup_menu.h"
 
 namespace {
 
@@ -106,11 +107,13 @@ std::string DecodeHeader(ByteReader& in, size_t size, Replay& replay, uint64_t& 
         return OutOfRange("games played", static_cast<int64_t>(gamesPlayed), 1,
                           static_cast<int64_t>(gameCount));
     }
-    replay.players = static_cast<int32_t>(players);
-    replay.themeChoice = static_cast<ThemeChoice>(themeChoice);
-    replay.gameCount = static_cast<int32_t>(gameCount);
-    replay.winBy = static_cast<WinBy>(winBy);
-    replay.seed = static_cast<uint32_t>(seed);
+    MatchSettings& settings = replay.settings;
+    settings = MatchSettings{};
+    settings.players = static_cast<int32_t>(players);
+    settings.themeChoice = static_cast<ThemeChoice>(themeChoice);
+    settings.games = static_cast<int32_t>(gameCount);
+    settings.winBy = static_cast<WinBy>(winBy);
+    settings.seed = static_cast<uint32_t>(seed);
     return "";
 }
 
@@ -154,7 +157,7 @@ struct GameDecoder {
 
     std::string Fingerprints(PileFingerprints& fingerprints) {
         fingerprints = {};
-        for (int32_t k = 0; k < replay.players; ++k) {
+        for (int32_t k = 0; k < replay.settings.players; ++k) {
             std::string problem = Fixed(8, fingerprints[k]);
             if (!problem.empty()) {
                 return problem;
@@ -163,7 +166,7 @@ struct GameDecoder {
         return "";
     }
 
-    std::string Theme(ReplayGame& game) {
+    std::string Theme(ThemeIndex& theme) {
         uint64_t value = 0;
         std::string problem = Fixed(1, value);
         if (!problem.empty()) {
@@ -173,21 +176,21 @@ struct GameDecoder {
             return Prefix() + OutOfRange("theme", static_cast<int64_t>(value), 0, themeCount - 1);
         }
         // A match set to one theme plays every game in it.
-        if (replay.themeChoice != 0) {
-            const ThemeIndex chosen = ThemeForGame(replay.themeChoice);
+        if (replay.settings.themeChoice != 0) {
+            const ThemeIndex chosen = ThemeForGame(replay.settings.themeChoice);
             if (value != static_cast<uint64_t>(chosen)) {
                 return Prefix() + OutOfRange("theme", static_cast<int64_t>(value), chosen, chosen);
             }
         }
-        game.theme = static_cast<ThemeIndex>(value);
+        theme = static_cast<ThemeIndex>(value);
         return "";
     }
 
-    std::string Game(ReplayGame& game) {
-        const int32_t players = replay.players;
+    std::string Game(ReplayGame& game, ThemeIndex& theme) {
+        const int32_t players = replay.settings.players;
         uint64_t value = 0;
         std::string problem;
-        if (!(problem = Theme(game)).empty() || !(problem = Fixed(1, value)).empty()) {
+        if (!(problem = Theme(theme)).empty() || !(problem = Fixed(1, value)).empty()) {
             return problem;
         }
         if (value != noWinner && value >= static_cast<uint64_t>(players)) {
@@ -314,17 +317,19 @@ bool IsCheckpointFrame(int64_t framesPlayed) {
 std::vector<uint8_t> EncodeReplay(const Replay& replay) {
     std::vector<uint8_t> out(replayMagic, replayMagic + sizeof replayMagic);
     PutFixed(out, replayFormatVersion, 2);
-    PutFixed(out, static_cast<uint64_t>(replay.players), 1);
-    PutFixed(out, static_cast<uint64_t>(replay.themeChoice), 1);
-    PutFixed(out, static_cast<uint64_t>(replay.gameCount), 1);
-    PutFixed(out, static_cast<uint64_t>(replay.winBy), 1);
-    PutFixed(out, replay.seed, 4);
+    const MatchSettings& settings = replay.settings;
+    PutFixed(out, static_cast<uint64_t>(settings.players), 1);
+    PutFixed(out, static_cast<uint64_t>(settings.themeChoice), 1);
+    PutFixed(out, static_cast<uint64_t>(settings.games), 1);
+    PutFixed(out, static_cast<uint64_t>(settings.winBy), 1);
+    PutFixed(out, settings.seed, 4);
     PutFixed(out, replay.blockFileHash, 8);
     PutFixed(out, replay.games.size(), 1);
-    for (const ReplayGame& game : replay.games) {
-        PutFixed(out, static_cast<uint64_t>(game.theme), 1);
+    for (size_t g = 0; g < replay.games.size(); ++g) {
+        const ReplayGame& game = replay.games[g];
+        PutFixed(out, static_cast<uint64_t>(settings.themes[g]), 1);
         PutFixed(out, game.winner < 0 ? noWinner : static_cast<uint64_t>(game.winner), 1);
-        for (int32_t k = 0; k < replay.players; ++k) {
+        for (int32_t k = 0; k < settings.players; ++k) {
             PutVarint(out, ZigZag(game.scores[k]));
         }
         const ReplayCommands sealed = SealedCommands(game.commands);
@@ -333,9 +338,9 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
         PutStream(out, sealed.keyRuns);
         PutStream(out, sealed.elapsedCodes);
         for (const PileFingerprints& checkpoint : game.checkpoints) {
-            PutFingerprints(out, checkpoint, replay.players);
+            PutFingerprints(out, checkpoint, settings.players);
         }
-        PutFingerprints(out, game.finalFingerprints, replay.players);
+        PutFingerprints(out, game.finalFingerprints, settings.players);
     }
     return out;
 }
@@ -347,10 +352,11 @@ std::string DecodeReplay(const uint8_t* data, size_t size, Replay& replay) {
     if (!problem.empty()) {
         return problem;
     }
+    replay.settings.themes.assign(gamesPlayed, 0);
     replay.games.assign(gamesPlayed, ReplayGame{});
     for (size_t g = 0; g < replay.games.size(); ++g) {
         GameDecoder decoder{in, replay, size, g + 1};
-        const std::string gameProblem = decoder.Game(replay.games[g]);
+        const std::string gameProblem = decoder.Game(replay.games[g], replay.settings.themes[g]);
         if (!gameProblem.empty()) {
             return gameProblem;
         }

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "blocks/block_file_hash.h"
-#include "match/match_setup.h"
 #include "match/replay_commands.h"
-#include "match/setup_menu.h"
 #include "play/frame_command.h"
+#include "play/match_settings.h"
 #include "shell/ground/game_assets.h"
 
 constexpr char replayMagic[8] = {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'};
@@ -29,8 +28,8 @@ constexpr int64_t replayCheckpointFrames = 1000;
 // One 64-bit fingerprint of each field's pile, player k + 1's at index k; seats without a field 0.
 using PileFingerprints = std::array<uint64_t, maxPlayers>;
 
+// One game as it was played; its theme is the match settings' theme of the game.
 struct ReplayGame {
-    ThemeIndex theme = 0;
     ReplayCommands commands;
     // After frame 1000, 2000, ...: one entry for each whole thousand of the game's frames.
     std::vector<PileFingerprints> checkpoints;
@@ -43,12 +42,10 @@ struct ReplayGame {
 };
 
 struct Replay {
-    int32_t players = minPlayers;
-    ThemeChoice themeChoice = 0;
-    int32_t gameCount = 1;
-    WinBy winBy = WinBy::Wins;
-    // The match seeds the block draws (SeedBlockDraws) with it before its first game.
-    uint32_t seed = 0;
+    // The match's settings: its seed starts the block draws; a file keeps the theme of each game
+    // played (and read back, the themes are those), and no seat's kind (the commands hold what the
+    // computers steered).
+    MatchSettings settings;
     uint64_t blockFileHash = 0;
     // The games played, in order: as many as the match set, or fewer when the match ended early (a
     // game left, a network match stopped).
@@ -59,7 +56,8 @@ struct Replay {
 // it after each `RecordCommand` and appends the game's checkpoint when it says so.
 bool IsCheckpointFrame(int64_t framesPlayed);
 
-// The file's bytes. Commands still being recorded are sealed on the way.
+// The file's bytes; the settings hold a theme for every game played. Commands still being recorded
+// are sealed on the way.
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
 
 // The replay in `data`, checked whole (ranges, each game's theme against the theme choice, counts,

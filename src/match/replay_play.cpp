@@ -1,11 +1,11 @@
-// Feeding a replay's commands to the rules and checking the piles' fingerprints: the one replay
-// loop, headless here and in the game's window through its hooks.
+// Feeding a replay's commands to the match runner and checking the piles' fingerprints, headless
+// here and in the game's window (replay_watch.cpp).
 #include "match/replay_play.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
-#include "match/match_plan.h"
 #include "match/match_recorder.h"
 #include "play/player_field.h"
 
@@ -25,7 +25,31 @@ bool SameScores(const PlayerFields& fields, const std::array<int32_t, maxPlayers
     return true;
 }
 
+// Every seat's command from the replay's stream, every fingerprint checked; a game that stops
+// matching stops the match.
+MatchFeed HeadlessReplayFeed(const Replay& replay, GameReplay& played) {
+    MatchFeed feed;
+    feed.gameStarts = [&replay, &played](MatchRun& run) {
+        played = StartGameReplay(replay.games[static_cast<size_t>(run.game)]);
+        return true;
+    };
+    feed.nextFrame = [&played](MatchRun&, FrameCommand& command) {
+        return NextReplayCommand(played, command) ? FeedAnswer::lastFrameOfPass : FeedAnswer::stop;
+    };
+    feed.frameStepped = [&played](MatchRun& run, const FrameCommand&) {
+        return CheckReplayFrame(played, run.state.fields, run.winner) ? FrameVerdict::goesOn
+                                                                      : FrameVerdict::stop;
+    };
+    return feed;
+}
+
 }  // namespace
+
+MatchSettings ReplayedSettings(const Replay& replay) {
+    MatchSettings settings = replay.settings;
+    settings.themes.resize(std::min(settings.themes.size(), replay.games.size()));
+    return settings;
+}
 
 GameReplay StartGameReplay(const ReplayGame& game) {
     GameReplay replay;
@@ -73,27 +97,22 @@ std::string DivergenceMessage(int32_t game, int64_t frame) {
            std::to_string(frame);
 }
 
-ReplayVerdict ReplayRules(
-    const Replay& replay,
-    const std::function<void(int32_t game, const PlayerFields& fields)>& gameReplayed) {
-    StartMatchFields(replay.players, replay.seed);
-    ReplayVerdict verdict;
-    const PlayerFields& fields = GameAssets::players;
-    for (size_t g = 0; g < replay.games.size() && verdict.matched; ++g) {
-        for (auto& field : fields) {
-            field->ResetForGame();
-        }
-        GameReplay game = StartGameReplay(replay.games[g]);
-        FrameCommand command;
-        while (!game.ended && !game.diverged && NextReplayCommand(game, command)) {
-            CheckReplayFrame(game, fields, AdvanceFieldRules(fields, command));
-        }
-        if (!game.ended) {
-            verdict = ReplayVerdict{false, static_cast<int32_t>(g), game.frames};
-        } else if (gameReplayed) {
-            gameReplayed(static_cast<int32_t>(g), fields);
-        }
+ReplayVerdict ReplayRules(const Replay& replay,
+                          const std::function<void(const MatchRun& run)>& gameReplayed) {
+    SeatSources sources;
+    sources.fill(SeatSource::replay);
+    MatchRun run = StartMatchRun(ReplayedSettings(replay), sources);
+    GameReplay played;
+    MatchView view;
+    if (gameReplayed) {
+        view.gameEnds = [&played, &gameReplayed](const MatchRun& ended, GameEnd) {
+            if (played.ended) {
+                gameReplayed(ended);
+            }
+        };
     }
-    GameAssets::players.clear();
-    return verdict;
+    if (RunMatch(run, HeadlessReplayFeed(replay, played), view) == MatchEnd::stopped) {
+        return ReplayVerdict{false, run.game, played.frames};
+    }
+    return ReplayVerdict{};
 }

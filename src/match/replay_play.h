@@ -1,13 +1,14 @@
-// Playing a kept match again: its games' commands fed to the rules one frame at a time, with the
-// piles' fingerprints checked at every checkpoint and at each game's end. The simulator runs it
-// through the rules alone as fast as it can; the game runs the same through its own frame loop and
-// adds the picture, the pace, the sounds and the end screens (replay_watch.h).
+// Playing a kept match again: its games' commands fed to the match runner one frame at a time,
+// with the piles' fingerprints checked at every checkpoint and at each game's end. The simulator
+// runs it headless as fast as it can; the game runs the same in its window and adds the picture,
+// the pace, the sounds and the end screens (replay_watch.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "match/match_runner.h"
 #include "match/replay_file.h"
 #include "play/advance_fields.h"
 
@@ -24,6 +25,10 @@ struct GameReplay {
     bool ended = false;
     bool diverged = false;
 };
+
+// The settings the replay's games are played again with: the match's, with the themes of the
+// games it kept, so that the runner plays those games and no more.
+MatchSettings ReplayedSettings(const Replay& replay);
 
 // The game's commands from its first frame; the game must outlive the result.
 GameReplay StartGameReplay(const ReplayGame& game);
@@ -48,10 +53,8 @@ struct ReplayVerdict {
     int64_t frame = 0;
 };
 
-// Plays every game of the replay through the rules phase alone, as PlayMatch plays them (the same
-// fields, the same seed at the same point, each game reset as StartGame resets it), on fields of
-// its own in GameAssets::players, which it empties again. Calls gameReplayed(game, fields) after
-// each game that matched to its end. Stops at the first divergence.
-ReplayVerdict ReplayRules(
-    const Replay& replay,
-    const std::function<void(int32_t game, const PlayerFields& fields)>& gameReplayed = nullptr);
+// Plays every game of the replay through the match runner, headless and as fast as it goes: the
+// replay's stream gives every seat's command. Calls gameReplayed(run) after each game that matched
+// to its end (run.game is the game, run.winner its winner). Stops at the first divergence.
+ReplayVerdict ReplayRules(const Replay& replay,
+                          const std::function<void(const MatchRun& run)>& gameReplayed = nullptr);

@@ -3,16 +3,16 @@
 
 #include <SDL.h>
 
-#include "match/match_plan.h"
-#include "match/match_recorder.h"
+#include "match/match_runner.h"
 #include "match/replay_play.h"
+#include "match/window_match.h"
 #include "platform/clock.h"
+#include "play/game_driver.h"
 
 namespace {
 
 struct Watch {
     const Replay* replay = nullptr;
-    int32_t game = 0;
     GameReplay played;
     // When the frame being played is due: the game's start plus the recorded times so far.
     uint32_t frameDueAt = 0;
@@ -39,7 +39,7 @@ bool LeaveAsked() {
 // true when the person watching asked to leave, which ends the wait.
 bool WaitForFrame(Watch& watch, int32_t elapsedMs) {
     if (watch.played.frames == 1) {
-        // StartGame set the frame clock when the game began.
+        // The game's start set the frame clock.
         watch.frameDueAt = GameAssets::framePrev;
     }
     watch.frameDueAt += static_cast<uint32_t>(elapsedMs);
@@ -55,36 +55,48 @@ bool WaitForFrame(Watch& watch, int32_t elapsedMs) {
     return false;
 }
 
-}  // namespace
-
-std::string WatchReplay(const Replay& replay) {
-    Watch watch;
-    watch.replay = &replay;
-    MatchHooks hooks;
-    hooks.gameStarts = [&watch](int32_t game) {
-        watch.game = game;
-        watch.played = StartGameReplay(watch.replay->games[static_cast<size_t>(game)]);
+// Every frame the window's input is read as in a game (Escape or a close request leaves), then the
+// recorded command replaces it once its time has come.
+MatchFeed WatchFeed(Watch& watch) {
+    MatchFeed feed;
+    feed.gameStarts = [&watch](MatchRun& run) {
+        watch.played = StartGameReplay(watch.replay->games[static_cast<size_t>(run.game)]);
+        return true;
     };
-    hooks.game.steer = [&watch](FrameCommand& command) {
+    feed.nextFrame = [&watch](MatchRun& run, FrameCommand& command) {
         // Escape or a close request: the person watching leaves, as from a game.
-        const bool left = command.aborted;
+        const bool left = ReadFrameCommand(run.state.fields).aborted;
         FrameCommand recorded;
         if (!watch.divergence.empty() || !NextReplayCommand(watch.played, recorded)) {
             // What follows a divergence is no longer the match: it ends here.
             command = FrameCommand{};
             command.aborted = true;
-            return;
+            return FeedAnswer::lastFrameOfPass;
         }
         const bool leftWhileWaiting = WaitForFrame(watch, recorded.elapsedMs);
         command = recorded;
         command.aborted = recorded.aborted || left || leftWhileWaiting;
+        return FeedAnswer::lastFrameOfPass;
     };
-    hooks.game.observe = [&watch](const FrameCommand&, const PlayerFields& fields) {
-        if (!CheckReplayFrame(watch.played, fields, SteppedWinner(fields)) &&
+    feed.frameStepped = [&watch](MatchRun& run, const FrameCommand&) {
+        if (!CheckReplayFrame(watch.played, run.state.fields, run.winner) &&
             watch.divergence.empty()) {
-            watch.divergence = DivergenceMessage(watch.game, watch.played.frames);
+            watch.divergence = DivergenceMessage(run.game, watch.played.frames);
         }
+        return FrameVerdict::goesOn;
     };
-    PlayMatch(PlanOfReplay(replay), hooks);
+    return feed;
+}
+
+}  // namespace
+
+std::string WatchReplay(const Replay& replay) {
+    Watch watch;
+    watch.replay = &replay;
+    SeatSources sources;
+    sources.fill(SeatSource::replay);
+    MatchRun run = StartMatchRun(ReplayedSettings(replay), sources);
+    RunMatch(run, WatchFeed(watch), WindowView());
+    StopMusic();
     return watch.divergence;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t maxPlayers = 4;
-
 enum Line { playersLine = 1, themeLine, gamesLine, winByLine, startLine, backLine };
 
 WinBy OtherWinBy(WinBy winBy) {
@@ -18,22 +16,23 @@ WinBy OtherWinBy(WinBy winBy) {
 
 // Left (-1) or Right (+1) on the selected line.
 void ChangeValue(MatchSetupMenu& menu, int32_t step) {
+    MatchSettings& settings = menu.settings;
     switch (menu.selectedLine) {
         case playersLine:
-            if (menu.numPlayers + step >= minPlayers && menu.numPlayers + step <= maxPlayers) {
-                menu.numPlayers += step;
+            if (settings.players + step >= minPlayers && settings.players + step <= maxPlayers) {
+                settings.players += step;
             }
             break;
         case themeLine:
-            menu.themeChoice = (menu.themeChoice + step + themeChoices) % themeChoices;
+            settings.themeChoice = (settings.themeChoice + step + themeChoices) % themeChoices;
             break;
         case gamesLine:
-            if (menu.gameCount + step >= 1 && menu.gameCount + step <= maxGames) {
-                menu.gameCount += step;
+            if (settings.games + step >= 1 && settings.games + step <= maxGames) {
+                settings.games += step;
             }
             break;
         case winByLine:
-            menu.winBy = OtherWinBy(menu.winBy);
+            settings.winBy = OtherWinBy(settings.winBy);
             break;
         default:
             break;
@@ -69,17 +68,17 @@ std::string SetupMenuLineText(const MatchSetupMenu& menu, int32_t line) {
     char text[64] = "";
     switch (line) {
         case playersLine:
-            std::snprintf(text, sizeof text, "Players: %d", menu.numPlayers);
+            std::snprintf(text, sizeof text, "Players: %d", menu.settings.players);
             break;
         case themeLine:
-            std::snprintf(text, sizeof text, "Theme: %s", ThemeName(menu.themeChoice));
+            std::snprintf(text, sizeof text, "Theme: %s", ThemeName(menu.settings.themeChoice));
             break;
         case gamesLine:
-            std::snprintf(text, sizeof text, "Games: %d", menu.gameCount);
+            std::snprintf(text, sizeof text, "Games: %d", menu.settings.games);
             break;
         case winByLine:
             std::snprintf(text, sizeof text, "Win by: %s",
-                          menu.winBy == WinBy::Score ? "score" : "wins");
+                          menu.settings.winBy == WinBy::Score ? "score" : "wins");
             break;
         case startLine:
             std::snprintf(text, sizeof text, "Start game");

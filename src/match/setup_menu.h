@@ -11,17 +11,11 @@
 #include "shell/ground/game_assets.h"
 
 constexpr int32_t setupMenuLines = 6;
-// The ranges the menu offers, which a replay of a match also holds to.
-constexpr int32_t minPlayers = 2;
-constexpr int32_t maxGames = 9;
-constexpr ThemeChoice themeChoices = 4;
 
 struct MatchSetupMenu {
     int32_t selectedLine = 1;  // 1 Players, 2 Theme, 3 Games, 4 Win by, 5 Start game, 6 Back
-    int32_t numPlayers = 2;
-    ThemeChoice themeChoice = 0;
-    int32_t gameCount = 1;
-    WinBy winBy = WinBy::Wins;
+    // The choices of lines 1 to 4: players, theme choice, games, win condition.
+    MatchSettings settings;
     int32_t menuKeyDelay = 0;
 };
 

@@ -119,6 +119,15 @@ struct Reader {
     }
 };
 
+// The match's set-up as the lobby and the match start carry it: theme choice, games, win condition.
+template <typename Io, typename Settings>
+void SetUp(Io& io, Settings& settings) {
+    // A theme past the last would index past the themes' terrains and music.
+    io.Ranged(settings.themeChoice, 0, themeChoices - 1);
+    io.Ranged(settings.games, 1, maxGames);
+    io.Ranged(settings.winBy, 0, static_cast<uint8_t>(WinBy::Score));
+}
+
 // Each message's body, field by field, in its order on the wire: the writer and the reader walk
 // the same list. (The protocol version of the join request and the refusal is the header's.)
 template <typename Io, typename Message>
@@ -137,17 +146,12 @@ void Body(Io& io, Message& m) {
         io.Text(m.hostVersionText);
     } else if constexpr (std::is_same_v<Type, LobbyState>) {
         io.Seats(m.seatMachine);
-        io.Kinds(m.seatKinds);
-        io.Ranged(m.themeChoice, 0, 3);
-        io.Ranged(m.games, 1, 9);
-        io.Ranged(m.winCondition, 0, 1);
+        io.Kinds(m.settings.seats);
+        SetUp(io, m.settings);
     } else if constexpr (std::is_same_v<Type, MatchStart>) {
-        io.U32(m.seed);
-        io.Ranged(m.players, 2, maxPlayers);
-        // A theme past the last would index past the themes' terrains and music.
-        io.Ranged(m.themeChoice, 0, 3);
-        io.Ranged(m.games, 1, 9);
-        io.Ranged(m.winCondition, 0, 1);
+        io.U32(m.settings.seed);
+        io.Ranged(m.settings.players, minPlayers, maxPlayers);
+        SetUp(io, m.settings);
         io.Seats(m.seatMachine);
         io.Ranged(m.inputDelayTicks, 1, maxInputDelayTicks);
         io.U64(m.blockFileHash);

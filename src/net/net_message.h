@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "play/frame_command.h"
+#include "play/match_settings.h"
 #include "shell/ground/settings.h"
 
 // 2: the lobby carries the host's set-up.
@@ -71,21 +72,17 @@ struct JoinRefuse {
 };
 
 // The host's lobby: who holds which seat, and the set-up the match will be played with, which every
-// machine shows while it waits.
+// machine shows while it waits. Of the settings it carries each seat's kind, the theme choice, the
+// games and the win condition; its players are the seats taken.
 struct LobbyState {
     SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
-    std::array<SeatKind, maxPlayers> seatKinds{};
-    uint8_t themeChoice = 0;
-    uint8_t games = 1;
-    uint8_t winCondition = 0;
+    MatchSettings settings;
 };
 
 struct MatchStart {
-    uint32_t seed = 0;
-    uint8_t players = 2;
-    uint8_t themeChoice = 0;
-    uint8_t games = 1;
-    uint8_t winCondition = 0;  // 0 by games won, 1 by total score
+    // Of the settings it carries the seed, the players, the theme choice, the games and the win
+    // condition: each machine derives the games' themes from them, and knows its own seats' kinds.
+    MatchSettings settings;
     SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
     // Ticks between a seat's keys and the tick they steer (1 to maxInputDelayTicks); the host's 0
     // asks the session to choose it.

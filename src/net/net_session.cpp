@@ -116,21 +116,20 @@ void TakeSeats(LobbyState& lobby, int8_t machine, uint8_t count,
         if (lobby.seatMachine[seat] != noMachine)
             continue;
         lobby.seatMachine[seat] = machine;
-        lobby.seatKinds[seat] = kinds[taken++];
+        lobby.settings.seats[seat] = kinds[taken++];
     }
 }
 
 void FreeSeats(LobbyState& lobby, int8_t machine) {
     LobbyState closed;
-    closed.themeChoice = lobby.themeChoice;
-    closed.games = lobby.games;
-    closed.winCondition = lobby.winCondition;
+    closed.settings = lobby.settings;
+    closed.settings.seats = {};
     int32_t next = 0;
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         if (lobby.seatMachine[seat] == noMachine || lobby.seatMachine[seat] == machine)
             continue;
         closed.seatMachine[next] = lobby.seatMachine[seat];
-        closed.seatKinds[next++] = lobby.seatKinds[seat];
+        closed.settings.seats[next++] = lobby.settings.seats[seat];
     }
     lobby = closed;
 }
@@ -225,8 +224,9 @@ void TakePong(NetPeer& peer, const Pong& pong, uint32_t nowMs) {
 }
 
 void StartLockstepOf(NetSession& session, uint8_t game) {
-    session.lockstep = StartLockstep(game, session.match.players, session.match.seatMachine,
-                                     session.localMachine, session.match.inputDelayTicks);
+    session.lockstep =
+        StartLockstep(game, session.match.settings.players, session.match.seatMachine,
+                      session.localMachine, session.match.inputDelayTicks);
 }
 
 // A message from a machine this side knows (on the host a joiner, on a joiner the host).
@@ -660,15 +660,15 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
     enet_host_flush(session.host);
 }
 
-void SetLobbySetup(NetSession& session, uint8_t themeChoice, uint8_t games, uint8_t winCondition) {
-    LobbyState& lobby = session.lobby;
+void SetLobbySetup(NetSession& session, const MatchSettings& setup) {
+    MatchSettings& lobby = session.lobby.settings;
     if (!session.hosting || session.matchBegun ||
-        (lobby.themeChoice == themeChoice && lobby.games == games &&
-         lobby.winCondition == winCondition))
+        (lobby.themeChoice == setup.themeChoice && lobby.games == setup.games &&
+         lobby.winBy == setup.winBy))
         return;
-    lobby.themeChoice = themeChoice;
-    lobby.games = games;
-    lobby.winCondition = winCondition;
+    lobby.themeChoice = setup.themeChoice;
+    lobby.games = setup.games;
+    lobby.winBy = setup.winBy;
     SendLobby(session);
     enet_host_flush(session.host);
 }
@@ -679,7 +679,7 @@ bool StartNetMatch(NetSession& session, MatchStart start) {
     const int32_t players = TakenSeats(session.lobby);
     if (players < 2)
         return false;
-    start.players = static_cast<uint8_t>(players);
+    start.settings.players = players;
     start.seatMachine = session.lobby.seatMachine;
     start.blockFileHash = session.identity.blockFileHash;
     if (start.inputDelayTicks == 0) {
@@ -728,7 +728,7 @@ void SendReadyForNextGame(NetSession& session, uint8_t game) {
 }
 
 bool AllReadyFor(const NetSession& session, uint8_t game) {
-    for (int32_t seat = 0; seat < session.match.players; ++seat) {
+    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
         const int8_t machine = session.match.seatMachine[seat];
         if (machine >= 0 && !(session.readyMachines[game] & (1 << machine)))
             return false;

@@ -140,9 +140,9 @@ void CloseSession(NetSession& session);
 // Takes what arrived, answers it and reports what the caller must show; never waits.
 void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& events);
 
-// Host: the set-up the host's menu shows (theme, games, win condition), sent to the others when it
-// changed.
-void SetLobbySetup(NetSession& session, uint8_t themeChoice, uint8_t games, uint8_t winCondition);
+// Host: the set-up the host's menu shows (of setup: the theme choice, the games and the win
+// condition), sent to the others when it changed.
+void SetLobbySetup(NetSession& session, const MatchSettings& setup);
 
 // Host: begins the match with the lobby's seats (the settings of `start` but seats, players and
 // block-file hash, which the session fills; an input delay of 0 is chosen from the round trips

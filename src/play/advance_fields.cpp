@@ -16,14 +16,14 @@ FrameCommand CommandFromKeys(const PlayerFields& fields, int32_t elapsedMs) {
     return command;
 }
 
-int32_t AdvanceFieldRules(const PlayerFields& fields, const FrameCommand& command,
-                          const FieldRulesRunner& runRules) {
+int32_t AdvanceFieldRules(const PlayerFields& fields, BlockDraws& draws,
+                          const FrameCommand& command, const FieldRulesRunner& runRules) {
     int32_t winner = -1;
     for (size_t j = 0; j < fields.size(); ++j) {
         PlayerField& field = *fields[j];
         field.ApplyControls(j < command.controls.size() ? command.controls[j] : FieldControls{});
-        const bool goesOn =
-            runRules ? runRules(field, command.elapsedMs) : field.StepRules(command.elapsedMs);
+        const bool goesOn = runRules ? runRules(field, command.elapsedMs, draws)
+                                     : field.StepRules(command.elapsedMs, draws);
         if (!goesOn) {
             winner = static_cast<int32_t>(j);
         }

@@ -125,6 +125,22 @@ void CellIndex::Forget(const Block& block) {
                   entries.end());
 }
 
+void CellIndex::PointAt(const BlockTwins& twins) {
+    for (Slot& slot : slots) {
+        if (slot.block != nullptr) {
+            slot.block = twins.Of(slot.block);
+        }
+    }
+    for (Entry& entry : entries) {
+        entry.block = twins.Of(entry.block);
+    }
+    for (Slot& slot : unindexed) {
+        slot.block = twins.Of(slot.block);
+    }
+    // The room for answers holds the latest answer only until the next question overwrites it.
+    contacts.clear();
+}
+
 void CellIndex::FindContacts(const Block& block, std::vector<CellContact>& contacts) const {
     contacts.clear();
     ForEachFieldCell(block, [this, &block, &contacts](int32_t column, int32_t row) {

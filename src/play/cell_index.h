@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blocks/block.h"
+#include "play/block_twins.h"
 
 // A block sharing field cells with another, as the index finds it.
 struct CellContact {
@@ -51,6 +52,8 @@ struct CellIndex {
     void Place(Block& block, uint32_t order);
     // Takes a block that broke out of the index for good.
     void Forget(const Block& block);
+    // After the index was copied with its pile: every block it holds becomes that block's copy.
+    void PointAt(const BlockTwins& twins);
 
     // The alive indexed blocks other than block that share a field cell with it where it stands,
     // in pile order, into contacts.

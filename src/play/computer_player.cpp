@@ -397,10 +397,22 @@ std::optional<ComputerStrength> ComputerStrengthOf(SeatKind kind) {
     }
 }
 
-ComputerStrengths ComputerStrengthsOf(const Settings& settings) {
+SeatKind SeatKindOf(ComputerStrength strength) {
+    switch (strength) {
+        case ComputerStrength::Easy:
+            return SeatKind::ComputerEasy;
+        case ComputerStrength::Normal:
+            return SeatKind::ComputerNormal;
+        case ComputerStrength::Hard:
+            return SeatKind::ComputerHard;
+    }
+    return SeatKind::ComputerNormal;
+}
+
+ComputerStrengths ComputerStrengthsOf(const std::array<SeatKind, maxPlayers>& seats) {
     ComputerStrengths strengths;
-    for (int32_t seat = 0; seat < maxPlayers && seat < seatCount; ++seat) {
-        strengths[seat] = ComputerStrengthOf(settings.seats[seat]);
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
+        strengths[seat] = ComputerStrengthOf(seats[seat]);
     }
     return strengths;
 }
@@ -415,11 +427,13 @@ ComputerSeats MakeComputerSeats(const ComputerStrengths& strengths, uint32_t mat
     return seats;
 }
 
-void SteerComputerSeats(ComputerSeats& seats, const PlayerFields& fields, FrameCommand& command) {
+void SteerComputerSeats(ComputerSeats& seats, const PlayerFields& fields, FrameCommand& command,
+                        const ComputerThought& think) {
     const size_t count = std::min(fields.size(), seats.size());
     for (size_t j = 0; j < count; ++j) {
         if (seats[j] && fields[j]) {
-            command.controls[j] = SteerComputer(*seats[j], *fields[j], command.elapsedMs);
+            command.controls[j] = think ? think(*seats[j], *fields[j], command.elapsedMs, j)
+                                        : SteerComputer(*seats[j], *fields[j], command.elapsedMs);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -77,12 +78,21 @@ using ComputerSeats = std::array<std::optional<ComputerPlayer>, maxPlayers>;
 
 // The strength a seat's kind names; empty for a person.
 std::optional<ComputerStrength> ComputerStrengthOf(SeatKind kind);
-// Every seat's computer strength as the settings choose them.
-ComputerStrengths ComputerStrengthsOf(const Settings& settings);
+// The seat kind of a computer of that strength.
+SeatKind SeatKindOf(ComputerStrength strength);
+// Every seat's computer strength as its kind names it.
+ComputerStrengths ComputerStrengthsOf(const std::array<SeatKind, maxPlayers>& seats);
 
 // The computers of a match with this seed, one for each seat that has a strength.
 ComputerSeats MakeComputerSeats(const ComputerStrengths& strengths, uint32_t matchSeed);
 
+// How one computer's thought is taken for the seat (from 0): SteerComputer, unless the simulator
+// times it.
+using ComputerThought = std::function<FieldControls(
+    ComputerPlayer& computer, const PlayerField& field, int32_t elapsedMs, size_t seat)>;
+
 // Every computer seat with a field fills its controls in the command (what its person's keys
-// left there is replaced); a person's seat keeps its own.
-void SteerComputerSeats(ComputerSeats& seats, const PlayerFields& fields, FrameCommand& command);
+// left there is replaced), in seat order; a person's seat keeps its own. Without think each
+// computer's SteerComputer is called directly.
+void SteerComputerSeats(ComputerSeats& seats, const PlayerFields& fields, FrameCommand& command,
+                        const ComputerThought& think = nullptr);

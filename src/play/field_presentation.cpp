@@ -7,8 +7,8 @@
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 
-bool PlayerField::Step(int32_t elapsedMs) {
-    if (!StepRules(elapsedMs)) {
+bool PlayerField::Step(int32_t elapsedMs, BlockDraws& draws) {
+    if (!StepRules(elapsedMs, draws)) {
         return false;
     }
     Present();

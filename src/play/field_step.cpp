@@ -136,7 +136,7 @@ void PlayerField::TrySideways(int32_t direction) {
     moveDelay = sidewaysDelayMs;
 }
 
-bool PlayerField::StepRules(int32_t elapsedMs) {
+bool PlayerField::StepRules(int32_t elapsedMs, BlockDraws& draws) {
     bool landed = false;
     bool broke = false;
     bool cracked = false;
@@ -178,7 +178,7 @@ bool PlayerField::StepRules(int32_t elapsedMs) {
     }
 
     if (!fallingBlock) {
-        fallingBlock = Block::SpawnFrom(spawnRow, -1);
+        fallingBlock = Block::SpawnFrom(spawnRow, -1, draws);
         spawnRow = fieldRows - spawnClearanceRows;
         // The next block meeting the pile where it enters wins the game for this field.
         if (fallingBlock) {

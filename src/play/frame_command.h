@@ -6,7 +6,10 @@
 #include <array>
 #include <cstdint>
 
-constexpr int32_t maxPlayers = 4;
+#include "shell/ground/settings.h"
+
+// A match has a field for each of its players, one at each seat.
+constexpr int32_t maxPlayers = seatCount;
 
 // The two keys that steer one field, as held in this frame.
 struct FieldControls {

@@ -1,12 +1,9 @@
-// One game of a match: resets the fields, plays the theme, runs the rules of every field on a
-// command per frame and shows them, until a field wins or the players abort, then shows the end
-// screen until a key is pressed.
+// The window's side of a game: its command from the keys, its music, its frames and its end screen.
 #include "play/game_driver.h"
 
 #include "platform/clock.h"
 #include "play/gamepad_controls.h"
 #include "play/player_field.h"
-#include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
 
 namespace {
@@ -15,30 +12,6 @@ void SetClip(int32_t x, int32_t y, int32_t width, int32_t height) {
     SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
                   static_cast<Uint16>(height)};
     SDL_SetClipRect(GameAssets::screen, &rect);
-}
-
-// The frame loop. Returns the index of the winning field, or -1 when the game was aborted.
-int32_t PlayFrames(const GameHooks& hooks) {
-    bool ended = false;
-    int32_t winner = -1;
-    while (!ended) {
-        FrameCommand command = ReadFrameCommand();
-        if (hooks.steer) {
-            hooks.steer(command);
-        }
-        // An abort ends the game after this frame is stepped and shown.
-        ended = command.aborted;
-        const int32_t won = AdvanceFieldRules(GameAssets::players, command);
-        if (hooks.observe) {
-            hooks.observe(command, GameAssets::players);
-        }
-        if (won != -1) {
-            ended = true;
-            winner = won;
-        }
-        ShowFrame();
-    }
-    return winner;
 }
 
 // The outline that marks a quadrant as this machine's own in a network match: inside its edges, so
@@ -59,6 +32,12 @@ void MarkQuadrant(int32_t quadrant) {
 
 }  // namespace
 
+void StopMusic() {
+    if (GameAssets::audioEnabled) {
+        Mix_FadeOutMusic(0);
+    }
+}
+
 void StopGameSounds() {
     if (GameAssets::audioEnabled) {
         Mix_FadeOutChannel(-1, 0);
@@ -66,45 +45,40 @@ void StopGameSounds() {
     }
 }
 
-void StartGame(ThemeIndex theme) {
-    for (auto& field : GameAssets::players) {
-        field->ResetForGame();
-        field->terrainP1 = GameAssets::terrainP1[theme];
-        field->terrainP2 = GameAssets::terrainP2[theme];
-    }
+void StartGameMusicAndClock(ThemeIndex theme) {
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::themeMusic[theme], -1);
     }
     GameAssets::framePrev = timeGetTime();
 }
 
-FrameCommand ReadFrameCommand() {
+FrameCommand ReadFrameCommand(const PlayerFields& fields) {
     const bool closeRequested = ReadFrameInput(PressControlKeys);
     // A clock that reads earlier than the previous frame steps the fields with 0 ms.
     if (static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev) < 0) {
         GameAssets::framePrev = GameAssets::frameNow;
     }
     const auto elapsedMs = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
-    FrameCommand command = CommandFromKeys(GameAssets::players, elapsedMs);
+    FrameCommand command = CommandFromKeys(fields, elapsedMs);
     command.aborted = closeRequested || GameAssets::keyState[SDLK_ESCAPE] != 0;
     return command;
 }
 
-void ShowFrame(uint8_t markedSeats) {
-    PresentFields(GameAssets::players);
+void ShowFrame(const PlayerFields& fields, uint8_t markedSeats) {
+    PresentFields(fields);
     SetClip(0, 0, 800, 600);
-    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+    for (size_t j = 0; j < fields.size(); ++j) {
         if ((markedSeats >> j) & 1) {
-            MarkQuadrant(GameAssets::players[j]->quadrant);
+            MarkQuadrant(fields[j]->quadrant);
         }
     }
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
     GameAssets::framePrev = GameAssets::frameNow;
 }
 
-void PresentEndScreen(int32_t winner) {
+void PresentEndScreen(const PlayerFields& fields, int32_t winner) {
     StopGameSounds();
-    for (size_t j = 0; j < GameAssets::players.size(); ++j) {
+    for (size_t j = 0; j < fields.size(); ++j) {
         const int32_t x = j % 2 == 0 ? 0 : 400;
         const int32_t y = j < 2 ? 0 : 300;
         SetClip(x, y, 400, 300);
@@ -125,22 +99,4 @@ void PresentEndScreen(int32_t winner) {
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }
-}
-
-bool EndGame(int32_t winner) {
-    if (winner == -1) {
-        StopGameSounds();
-        return true;
-    }
-    for (auto& field : GameAssets::players) {
-        field->totalScore += field->score;
-    }
-    PresentEndScreen(winner);
-    WaitForAnyKey();
-    return false;
-}
-
-bool PlayGame(ThemeIndex theme, const GameHooks& hooks) {
-    StartGame(theme);
-    return EndGame(PlayFrames(hooks));
 }

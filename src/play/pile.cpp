@@ -6,6 +6,49 @@
 
 #include "blocks/resting_relation.h"
 
+namespace {
+
+void CopyBlocks(const BlockList& from, BlockList& to, BlockTwins& twins) {
+    to.clear();
+    to.reserve(from.size());
+    for (const auto& block : from) {
+        to.push_back(std::make_unique<Block>(*block));
+        twins.Add(block.get(), to.back().get());
+    }
+}
+
+void PointAtTwins(BlockList& blocks, const BlockTwins& twins) {
+    for (const auto& block : blocks) {
+        for (Block*& resting : block->restingBlocks) {
+            resting = twins.Of(resting);
+        }
+    }
+}
+
+}  // namespace
+
+Pile::Pile(const Pile& other, BlockTwins* given)
+    : index(other.index),
+      version(other.version),
+      supportsCountedAt(other.supportsCountedAt),
+      loads(other.loads) {
+    BlockTwins own;
+    BlockTwins& twins = given != nullptr ? *given : own;
+    CopyBlocks(other.placedBlocks, placedBlocks, twins);
+    CopyBlocks(other.brokenBlocks, brokenBlocks, twins);
+    twins.Sort();
+    PointAtTwins(placedBlocks, twins);
+    PointAtTwins(brokenBlocks, twins);
+    index.PointAt(twins);
+}
+
+Pile& Pile::operator=(const Pile& other) {
+    if (this != &other) {
+        *this = Pile(other);
+    }
+    return *this;
+}
+
 void Pile::Changed() {
     ++version;
     loads.StartEvaluation();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blocks/block.h"
+#include "play/block_twins.h"
 #include "play/cell_index.h"
 
 using BlockList = std::vector<std::unique_ptr<Block>>;
@@ -32,6 +33,18 @@ struct Pile {
     // The loads of the evaluation in use: they stay valid until the resting relation, a support
     // count, a position or a block's life changes, and then a new evaluation starts.
     LoadMemo loads;
+
+    Pile() = default;
+    // A pile of its own: every block copied, placed and broken, with the resting lists, the index
+    // and what the settle passes keep pointed at the copies. Between two steps the pile's lists
+    // name its own blocks only (a falling block is registered on what it meets only as it lands).
+    Pile(const Pile& other) : Pile(other, nullptr) {}
+    // The same; twins, when given, gets where each block went, for the field's own pointers into
+    // its pile.
+    Pile(const Pile& other, BlockTwins* twins);
+    Pile& operator=(const Pile& other);
+    Pile(Pile&&) noexcept = default;
+    Pile& operator=(Pile&&) noexcept = default;
 
     // Releases every block, placed and broken.
     void Clear();

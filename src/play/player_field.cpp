@@ -5,8 +5,6 @@
 
 #include "shell/ground/game_assets.h"
 
-std::vector<std::unique_ptr<PlayerField>> GameAssets::players;
-
 QuadrantOrigin QuadrantOriginOf(int32_t quadrant) {
     switch (quadrant) {
         case 2:
@@ -45,6 +43,45 @@ void BreakEffect::Tick(int32_t elapsedMs) {
 
 PlayerField::PlayerField(int32_t quadrant, int32_t controlSet)
     : quadrant(quadrant), controlSet(controlSet) {}
+
+// Every member is named here: one added to the field must be copied here too. The falling block
+// is in no list of the pile and no block rests on it (blocks are registered on the blocks they
+// meet only once these have landed), so it is copied as it stands.
+PlayerField::PlayerField(const PlayerField& other, BlockTwins&& twins)
+    : pile(other.pile, &twins),
+      fallingBlock(other.fallingBlock ? std::make_unique<Block>(*other.fallingBlock) : nullptr),
+      score(other.score),
+      totalScore(other.totalScore),
+      wins(other.wins),
+      fallTimer(other.fallTimer),
+      viewColumn(other.viewColumn),
+      viewRow(other.viewRow),
+      spawnRow(other.spawnRow),
+      quadrant(other.quadrant),
+      controlSet(other.controlSet),
+      leftHeld(other.leftHeld),
+      rightHeld(other.rightHeld),
+      moveDelay(other.moveDelay),
+      terrainP1(other.terrainP1),
+      terrainP2(other.terrainP2),
+      stepLanded(other.stepLanded),
+      stepCracked(other.stepCracked),
+      stepWon(other.stepWon),
+      stepElapsedMs(other.stepElapsedMs) {
+    for (const auto& effect : other.breakEffects) {
+        breakEffects.push_back(std::make_unique<BreakEffect>(*effect));
+    }
+    for (const Block* broken : other.stepBroken) {
+        stepBroken.push_back(twins.Of(broken));
+    }
+}
+
+PlayerField& PlayerField::operator=(const PlayerField& other) {
+    if (this != &other) {
+        *this = PlayerField(other);
+    }
+    return *this;
+}
 
 void PlayerField::ResetForGame() {
     fallingBlock.reset();

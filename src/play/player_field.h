@@ -68,6 +68,12 @@ struct PlayerField {
     std::vector<const Block*> stepBroken;
 
     PlayerField(int32_t quadrant, int32_t controlSet);
+    // A field of its own, as the original stands: its pile, falling block and break animations
+    // copied, and what the copy keeps of its blocks pointed at its own copies.
+    PlayerField(const PlayerField& other) : PlayerField(other, BlockTwins{}) {}
+    PlayerField& operator=(const PlayerField& other);
+    PlayerField(PlayerField&&) noexcept = default;
+    PlayerField& operator=(PlayerField&&) noexcept = default;
 
     void ResetForGame();
     void ResetForMatch();
@@ -75,11 +81,12 @@ struct PlayerField {
     void RemoveBrokenBlocks();
     void ApplyControls(const FieldControls& controls);
     // The rules phase and then the presentation phase; false when this field won the game.
-    bool Step(int32_t elapsedMs);
-    // The rules of one frame: moves, lands, spawns, settles, breaks and scores, and records what
-    // the picture and the sounds need. Never draws, sounds or reads anything of GameAssets but the
-    // block catalogue. False when this field won the game (wins has been counted).
-    bool StepRules(int32_t elapsedMs);
+    bool Step(int32_t elapsedMs, BlockDraws& draws);
+    // The rules of one frame: moves, lands, spawns (a new block from the match's draws), settles,
+    // breaks and scores, and records what the picture and the sounds need. Never draws, sounds or
+    // reads anything of GameAssets but the block catalogue. False when this field won the game
+    // (wins has been counted).
+    bool StepRules(int32_t elapsedMs, BlockDraws& draws);
     // Shows the latest rules step: starts, runs on and draws the break animations, draws the
     // quadrant and plays the hit and breaking sounds (while audio is on); nothing after a winning
     // step. Leaves the screen's clip rectangle on the quadrant.
@@ -90,4 +97,8 @@ struct PlayerField {
     // Moves the falling block one column (-1 left, +1 right) unless a placed block or the field's
     // edge is in the way; a move arms moveDelay.
     void TrySideways(int32_t direction);
+
+  private:
+    // The copy, with room for where the pile's blocks went.
+    PlayerField(const PlayerField& other, BlockTwins&& twins);
 };

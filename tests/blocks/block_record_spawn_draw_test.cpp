@@ -23,22 +23,24 @@ std::vector<std::unique_ptr<Block>> PrototypesOfWidths(std::vector<int32_t> widt
 }
 
 TEST(BlockSpawn, CentresEachWidthOnColumnThirtyAboveTheBottomRow) {
+    BlockDraws draws;
     TestCatalogue catalogue(PrototypesOfWidths({1, 4, 5}));
     const int32_t expectedColumns[] = {30, 28, 28};
     for (int32_t index = 0; index < 3; ++index) {
-        auto block = Block::SpawnFrom(68, index);
+        auto block = Block::SpawnFrom(68, index, draws);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->column, expectedColumns[index]);
         EXPECT_EQ(block->row, 66);
     }
-    EXPECT_EQ(Block::SpawnFrom(0, 0)->row, -2);
+    EXPECT_EQ(Block::SpawnFrom(0, 0, draws)->row, -2);
 }
 
 TEST(BlockSpawn, CopiesTheShapeAndSharesThePictures) {
+    BlockDraws draws;
     TestCatalogue catalogue(PrototypesOfWidths({3}));
     const Block& prototype = *GameAssets::blockCatalogue[0];
     {
-        auto block = Block::SpawnFrom(40, 0);
+        auto block = Block::SpawnFrom(40, 0, draws);
         EXPECT_TRUE(block->alive);
         EXPECT_TRUE(block->imageName.empty());
         EXPECT_EQ(block->cells, prototype.cells);
@@ -57,19 +59,39 @@ TEST(BlockSpawn, CopiesTheShapeAndSharesThePictures) {
 TEST(BlockSpawn, RandomChoiceTakesTheNextRandomValueModuloTheCatalogueSize) {
     TestCatalogue catalogue(PrototypesOfWidths({1, 2, 3, 4, 5, 6, 7}));
     for (unsigned seed : {1u, 2u, 77u}) {
-        SeedBlockDraws(seed);
+        BlockDraws draws(seed);
         const int32_t expectedWidth =
-            1 + static_cast<int32_t>(static_cast<unsigned>(DrawBlockNumber()) % 7u);
-        SeedBlockDraws(seed);
-        EXPECT_EQ(Block::SpawnFrom(68, -1)->width, expectedWidth);
+            1 + static_cast<int32_t>(static_cast<unsigned>(DrawBlockNumber(draws)) % 7u);
+        draws = BlockDraws(seed);
+        EXPECT_EQ(Block::SpawnFrom(68, -1, draws)->width, expectedWidth);
     }
 }
 
+// The draws are the C library's rand() after srand() of the same seed (0 taken as 1, seeds above
+// 2^31 as the library takes them), and a copy draws on by itself from where it was copied.
+TEST(BlockDraws, FollowTheCLibraryGeneratorAndCopyAsValues) {
+    for (uint32_t seed : {0u, 1u, 2u, 77u, 20240611u, 0x80000005u, 0xffffffffu}) {
+        BlockDraws draws(seed);
+        std::srand(seed);
+        for (int32_t i = 0; i < 500; ++i) {
+            ASSERT_EQ(DrawBlockNumber(draws), std::rand()) << "seed " << seed << " draw " << i;
+        }
+        BlockDraws copy = draws;
+        const int32_t next = std::rand();
+        EXPECT_EQ(DrawBlockNumber(copy), next);
+        EXPECT_EQ(DrawBlockNumber(draws), next);
+    }
+    BlockDraws unseeded;
+    std::srand(1);
+    EXPECT_EQ(DrawBlockNumber(unseeded), std::rand());
+}
+
 TEST(BlockSpawn, GivesNothingWithoutAPrototypeToCopy) {
-    EXPECT_EQ(Block::SpawnFrom(68, -1), nullptr);
+    BlockDraws draws;
+    EXPECT_EQ(Block::SpawnFrom(68, -1, draws), nullptr);
     TestCatalogue catalogue(PrototypesOfWidths({2}));
-    EXPECT_EQ(Block::SpawnFrom(68, 1), nullptr);
-    EXPECT_EQ(Block::SpawnFrom(68, -2), nullptr);
+    EXPECT_EQ(Block::SpawnFrom(68, 1, draws), nullptr);
+    EXPECT_EQ(Block::SpawnFrom(68, -2, draws), nullptr);
 }
 
 TEST(BlockCopyShape, LeavesPositionStateAndListsAlone) {

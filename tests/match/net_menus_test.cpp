@@ -99,8 +99,8 @@ TEST(NetworkMenu, PlayersStayWithinOneToThreeAndTheHighlightMoves) {
 TEST(LobbySeatLines, NameWhoHoldsEachSeat) {
     LobbyState lobby;
     lobby.seatMachine = {0, 1, 1, noMachine};
-    lobby.seatKinds = {SeatKind::Person, SeatKind::Person, SeatKind::ComputerHard,
-                       SeatKind::Person};
+    lobby.settings.seats = {SeatKind::Person, SeatKind::Person, SeatKind::ComputerHard,
+                            SeatKind::Person};
     const std::vector<std::string> expected = {"Player 1: host", "Player 2: here",
                                                "Player 3: here, computer", "Player 4: free"};
     EXPECT_EQ(LobbySeatLines(lobby, 1), expected);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "match/replay_bytes.h"
+#include "match/setup_menu.h"
 #include "support/archive_builder.h"
 #include "support/replay_fixtures.h"
 
@@ -41,32 +42,32 @@ TEST(ReplayFile, AMatchComesBackAsRecorded) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         const int32_t players = 2 + static_cast<int32_t>(seed % 3);
         Replay recorded = SyntheticMatch(seed, players, 1 + static_cast<int32_t>(seed % 3), 20);
-        recorded.themeChoice = static_cast<ThemeChoice>(seed % 4);
+        recorded.settings.themeChoice = static_cast<ThemeChoice>(seed % 4);
         // A match set to one theme plays every game in it.
-        for (ReplayGame& game : recorded.games) {
-            if (recorded.themeChoice != 0) {
-                game.theme = ThemeForGame(recorded.themeChoice);
+        if (recorded.settings.themeChoice != 0) {
+            for (ThemeIndex& theme : recorded.settings.themes) {
+                theme = ThemeForGame(recorded.settings.themeChoice);
             }
         }
-        recorded.winBy = seed % 2 == 0 ? WinBy::Wins : WinBy::Score;
-        recorded.seed = 0xfedcba98u + seed;
+        recorded.settings.winBy = seed % 2 == 0 ? WinBy::Wins : WinBy::Score;
+        recorded.settings.seed = 0xfedcba98u + seed;
         recorded.games.back().winner = -1;
         recorded.games.front().scores[0] = -5;
         const std::vector<uint8_t> bytes = EncodeReplay(recorded);
 
         Replay read;
         ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), read), "");
-        EXPECT_EQ(read.players, recorded.players);
-        EXPECT_EQ(read.themeChoice, recorded.themeChoice);
-        EXPECT_EQ(read.gameCount, recorded.gameCount);
-        EXPECT_EQ(read.winBy, recorded.winBy);
-        EXPECT_EQ(read.seed, recorded.seed);
+        EXPECT_EQ(read.settings.players, recorded.settings.players);
+        EXPECT_EQ(read.settings.themeChoice, recorded.settings.themeChoice);
+        EXPECT_EQ(read.settings.games, recorded.settings.games);
+        EXPECT_EQ(read.settings.winBy, recorded.settings.winBy);
+        EXPECT_EQ(read.settings.seed, recorded.settings.seed);
+        EXPECT_EQ(read.settings.themes, recorded.settings.themes);
         EXPECT_EQ(read.blockFileHash, recorded.blockFileHash);
         ASSERT_EQ(read.games.size(), recorded.games.size());
         for (size_t g = 0; g < read.games.size(); ++g) {
             const ReplayGame& a = read.games[g];
             const ReplayGame& b = recorded.games[g];
-            EXPECT_EQ(a.theme, b.theme);
             EXPECT_EQ(a.winner, b.winner);
             EXPECT_EQ(a.scores, b.scores);
             EXPECT_EQ(a.checkpoints, b.checkpoints);

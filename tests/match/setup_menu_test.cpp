@@ -57,9 +57,9 @@ TEST(SetupMenuKeys, UpAndDownTogetherStayOnTheLine) {
 TEST(SetupMenuKeys, LeftAndRightTogetherOnWinBySwitchTwice) {
     MatchSetupMenu menu = OnLine(4);
     Press(menu, {SDLK_LEFT, SDLK_RIGHT});
-    EXPECT_EQ(menu.winBy, WinBy::Wins);
+    EXPECT_EQ(menu.settings.winBy, WinBy::Wins);
     Press(menu, {SDLK_RIGHT}, 100);
-    EXPECT_EQ(menu.winBy, WinBy::Score);
+    EXPECT_EQ(menu.settings.winBy, WinBy::Score);
 }
 
 TEST(SetupMenuKeys, ValuesStopAtTheirLimitsAndTheThemeWraps) {
@@ -79,13 +79,13 @@ TEST(SetupMenuKeys, ValuesStopAtTheirLimitsAndTheThemeWraps) {
     };
     for (const Case& c : cases) {
         MatchSetupMenu menu = OnLine(c.line);
-        menu.numPlayers = c.players;
-        menu.themeChoice = c.theme;
-        menu.gameCount = c.games;
+        menu.settings.players = c.players;
+        menu.settings.themeChoice = c.theme;
+        menu.settings.games = c.games;
         Press(menu, {c.key});
-        EXPECT_EQ(menu.numPlayers, c.wantPlayers) << "line " << c.line;
-        EXPECT_EQ(menu.themeChoice, c.wantTheme) << "line " << c.line;
-        EXPECT_EQ(menu.gameCount, c.wantGames) << "line " << c.line;
+        EXPECT_EQ(menu.settings.players, c.wantPlayers) << "line " << c.line;
+        EXPECT_EQ(menu.settings.themeChoice, c.wantTheme) << "line " << c.line;
+        EXPECT_EQ(menu.settings.games, c.wantGames) << "line " << c.line;
         EXPECT_EQ(menu.menuKeyDelay, 100) << "line " << c.line;
     }
 }
@@ -118,30 +118,30 @@ SetupMenuAction PadHat(MatchSetupMenu& menu, Uint8 hat, int32_t ms) {
 TEST(SetupMenuKeys, AnyPadChangesValuesLikeTheArrows) {
     MatchSetupMenu menu;
     PadHat(menu, SDL_HAT_RIGHT, 0);
-    EXPECT_EQ(menu.numPlayers, 3);
+    EXPECT_EQ(menu.settings.players, 3);
     PadHat(menu, SDL_HAT_RIGHT, 50);
-    EXPECT_EQ(menu.numPlayers, 3);
+    EXPECT_EQ(menu.settings.players, 3);
     PadHat(menu, SDL_HAT_RIGHTDOWN, 50);
     EXPECT_EQ(menu.selectedLine, 2);
-    EXPECT_EQ(menu.themeChoice, 1);
+    EXPECT_EQ(menu.settings.themeChoice, 1);
     PadHat(menu, SDL_HAT_LEFT, 100);
     PadHat(menu, SDL_HAT_LEFT, 100);
-    EXPECT_EQ(menu.themeChoice, 3);
+    EXPECT_EQ(menu.settings.themeChoice, 3);
 }
 
 TEST(SetupMenuText, LinesShowValuesAndMarkTheSelectedOne) {
     MatchSetupMenu menu = OnLine(2);
-    menu.numPlayers = 3;
-    menu.themeChoice = 3;
-    menu.gameCount = 7;
-    menu.winBy = WinBy::Score;
+    menu.settings.players = 3;
+    menu.settings.themeChoice = 3;
+    menu.settings.games = 7;
+    menu.settings.winBy = WinBy::Score;
     EXPECT_EQ(SetupMenuLineText(menu, 1), "Players: 3");
     EXPECT_EQ(SetupMenuLineText(menu, 2), "> Theme: war theme");
     EXPECT_EQ(SetupMenuLineText(menu, 3), "Games: 7");
     EXPECT_EQ(SetupMenuLineText(menu, 4), "Win by: score");
     EXPECT_EQ(SetupMenuLineText(menu, 5), "Start game");
     EXPECT_EQ(SetupMenuLineText(menu, 6), "Back");
-    menu.winBy = WinBy::Wins;
+    menu.settings.winBy = WinBy::Wins;
     menu.selectedLine = 4;
     EXPECT_EQ(SetupMenuLineText(menu, 4), "> Win by: wins");
 }

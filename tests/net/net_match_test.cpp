@@ -85,7 +85,7 @@ void ExpectSameStreams(const std::vector<TestMachine*>& machines, const Played& 
         EXPECT_FALSE(machines[m]->Saw(NetEventType::desync));
         EXPECT_FALSE(machines[m]->Saw(NetEventType::left));
         for (uint32_t tick = 0; tick < ticks; ++tick) {
-            for (int32_t seat = 0; seat < machines[m]->session.match.players; ++seat) {
+            for (int32_t seat = 0; seat < machines[m]->session.match.settings.players; ++seat) {
                 const FieldControls got = played.streams[m][tick].controls[seat];
                 const FieldControls want =
                     tick < static_cast<uint32_t>(delay) ? FieldControls{} : Planned(seat, tick);
@@ -119,7 +119,7 @@ void StartMatch(TestMachine& host, const std::vector<TestMachine*>& joiners,
         return true;
     }));
     MatchStart start;
-    start.seed = 99;
+    start.settings.seed = 99;
     start.inputDelayTicks = static_cast<uint8_t>(
         ChooseInputDelay(MatchRoundTripMs(host.session), MatchJitterMs(host.session)));
     ASSERT_TRUE(StartNetMatch(host.session, start));
@@ -132,7 +132,7 @@ void StartMatch(TestMachine& host, const std::vector<TestMachine*>& joiners,
 TEST(NetMatch, FourMachinesOnTheLoopbackStepTheSameCommands) {
     TestMachine host, a, b, c;
     StartMatch(host, {&a, &b, &c}, {});
-    ASSERT_EQ(a.session.match.players, 4);
+    ASSERT_EQ(a.session.match.settings.players, 4);
     const std::vector<TestMachine*> all = {&host, &a, &b, &c};
     const Played played = PlayTicks(all, 400, 20000);
     ExpectSameStreams(all, played, 400);

@@ -14,17 +14,17 @@ std::vector<NetMessage> OneOfEach() {
     join.seatKinds = {SeatKind::Person, SeatKind::ComputerHard, SeatKind::Person, SeatKind::Person};
     LobbyState lobby;
     lobby.seatMachine = {0, 1, 1, noMachine};
-    lobby.seatKinds = {SeatKind::Person, SeatKind::ComputerEasy, SeatKind::Person,
-                       SeatKind::Person};
-    lobby.themeChoice = 2;
-    lobby.games = 5;
-    lobby.winCondition = 1;
+    lobby.settings.seats = {SeatKind::Person, SeatKind::ComputerEasy, SeatKind::Person,
+                            SeatKind::Person};
+    lobby.settings.themeChoice = 2;
+    lobby.settings.games = 5;
+    lobby.settings.winBy = WinBy::Score;
     MatchStart start;
-    start.seed = 0xdeadbeef;
-    start.players = 4;
-    start.themeChoice = 3;
-    start.games = 9;
-    start.winCondition = 1;
+    start.settings.seed = 0xdeadbeef;
+    start.settings.players = 4;
+    start.settings.themeChoice = 3;
+    start.settings.games = 9;
+    start.settings.winBy = WinBy::Score;
     start.seatMachine = {0, 1, 2, 3};
     start.inputDelayTicks = 11;
     start.blockFileHash = 0xfedcba9876543210ULL;

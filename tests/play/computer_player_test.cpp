@@ -62,19 +62,17 @@ TEST(ComputerChoice, EasyDoesNotWeighTheLoad) {
     EXPECT_EQ(ChooseComputerTarget(computer, weak), 28);
 }
 
-TEST(ComputerChoice, LeavesTheFieldAndTheBlockDrawUntouched) {
+// The computer reaches only the field: the match's block draws are beyond its hands by its
+// signature, so only the field is checked here.
+TEST(ComputerChoice, LeavesTheFieldUntouched) {
     PlayerField field(1, 1);
     BuildCentreBlock(field, 1.0f);
     const auto extra = MakeShape({"##", "##"}, 5.0f, 3.0f);
     PlaceBlock(field, *extra, 29, fieldRows - 3);
     Settle(field);
     const uint64_t before = FieldFingerprint(field);
-    SeedBlockDraws(5);
-    const auto expectedDraw = DrawBlockNumber();
-    SeedBlockDraws(5);
     ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Hard, 1, 1);
     ChooseComputerTarget(computer, field);
-    EXPECT_EQ(DrawBlockNumber(), expectedDraw);
     EXPECT_EQ(FieldFingerprint(field), before);
 }
 
@@ -144,12 +142,9 @@ TEST(ComputerStrengthNames, ReadAndWrittenAlike) {
 }
 
 TEST(ComputerSeatsFromSettings, EachComputerSeatItsStrengthAndPeopleNone) {
-    Settings settings;
-    settings.seats[0] = SeatKind::Person;
-    settings.seats[1] = SeatKind::ComputerEasy;
-    settings.seats[2] = SeatKind::ComputerNormal;
-    settings.seats[3] = SeatKind::ComputerHard;
-    const ComputerStrengths strengths = ComputerStrengthsOf(settings);
+    const std::array<SeatKind, maxPlayers> seats = {
+        SeatKind::Person, SeatKind::ComputerEasy, SeatKind::ComputerNormal, SeatKind::ComputerHard};
+    const ComputerStrengths strengths = ComputerStrengthsOf(seats);
     EXPECT_FALSE(strengths[0]);
     EXPECT_EQ(strengths[1], ComputerStrength::Easy);
     EXPECT_EQ(strengths[2], ComputerStrength::Normal);

@@ -161,7 +161,8 @@ TEST(FieldStepClip, LeavesTheClipOnTheQuadrantAndPaintsNothingOutside) {
     TestCatalogue catalogue(std::move(prototypes));
     PlayerField field(3, 3);
     field.ResetForGame();
-    ASSERT_TRUE(field.Step(0));
+    BlockDraws draws;
+    ASSERT_TRUE(field.Step(0, draws));
     SDL_Rect clip;
     SDL_GetClipRect(GameAssets::screen, &clip);
     EXPECT_EQ(clip.x, 0);

@@ -30,7 +30,7 @@ PlayerFields NewFields() {
 
 // The fingerprint of every frame of a scripted three-player game of the rules alone.
 std::vector<uint64_t> PlayScripted() {
-    SeedBlockDraws(3);
+    BlockDraws draws(3);
     PlayerFields fields = NewFields();
     std::vector<uint64_t> prints;
     for (int32_t frame = 0; frame < 3000; ++frame) {
@@ -40,7 +40,7 @@ std::vector<uint64_t> PlayScripted() {
             const int32_t phase = (frame + 31 * j) % 150;
             command.controls[static_cast<size_t>(j)] = {phase<5 + j, phase> 70 && phase < 78};
         }
-        if (AdvanceFieldRules(fields, command) != -1) {
+        if (AdvanceFieldRules(fields, draws, command) != -1) {
             break;
         }
         prints.push_back(FieldsFingerprint(fields));

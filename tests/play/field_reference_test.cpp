@@ -235,9 +235,9 @@ struct PlainField {
         return false;
     }
 
-    void Spawn() {
+    void Spawn(BlockDraws& draws) {
         const BlockCatalogue& catalogue = GameAssets::blockCatalogue;
-        const unsigned r = static_cast<unsigned>(DrawBlockNumber());
+        const unsigned r = static_cast<unsigned>(DrawBlockNumber(draws));
         const Block& prototype = *catalogue[r % static_cast<unsigned>(catalogue.size())];
         falling = std::make_unique<PlainBlock>();
         falling->serial = ++spawned;
@@ -252,7 +252,7 @@ struct PlainField {
         falling->column = 30 - falling->width / 2;
     }
 
-    bool Step(int32_t elapsedMs) {
+    bool Step(int32_t elapsedMs, BlockDraws& draws) {
         bool landed = false;
         bool broke = false;
         bool cracked = false;
@@ -301,7 +301,7 @@ struct PlainField {
             }
         }
         if (!falling) {
-            Spawn();
+            Spawn(draws);
             viewColumn = falling->column - 12;
             viewRow = 0;
             spawnRow = 68;
@@ -459,14 +459,14 @@ struct SideBySide {
         plain.leftHeld = left;
         plain.rightHeld = right;
         const size_t brokenBefore = field.pile.brokenBlocks.size();
-        SeedBlockDraws(seed);
+        BlockDraws draws(seed);
         // The rules alone, and the break animations they start, which the model keeps too.
-        const bool goesOn = field.StepRules(elapsedMs);
+        const bool goesOn = field.StepRules(elapsedMs, draws);
         if (goesOn) {
             field.AdvanceBreakEffects();
         }
-        SeedBlockDraws(seed);
-        const bool plainGoesOn = plain.Step(elapsedMs);
+        draws = BlockDraws(seed);
+        const bool plainGoesOn = plain.Step(elapsedMs, draws);
         ASSERT_EQ(goesOn, plainGoesOn);
         if (field.fallingBlock && field.fallingBlock.get() != lastFalling) {
             lastFalling = field.fallingBlock.get();

@@ -66,7 +66,7 @@ TEST(FieldSoak, RandomPlayKeepsTheFieldSound) {
     TestCatalogue catalogue(IrregularPrototypes());
     std::mt19937 random(99);
     const int32_t frameTimes[] = {0, 1, 16, 16, 16, 33, 200, 1000};
-    SeedBlockDraws(5);
+    BlockDraws draws(5);
     PlayerField field(2, 2);
     field.ResetForMatch();
     int32_t breaks = 0;
@@ -75,7 +75,7 @@ TEST(FieldSoak, RandomPlayKeepsTheFieldSound) {
         field.rightHeld = random() % 3 == 0;
         const int32_t elapsedMs = frameTimes[random() % 8];
         const size_t effectsBefore = field.breakEffects.size();
-        if (!field.Step(elapsedMs)) {
+        if (!field.Step(elapsedMs, draws)) {
             field.ResetForGame();
             continue;
         }

@@ -28,9 +28,8 @@ class FieldStepTest : public testing::Test {
 
     void SetUp() override {
         OpenTestScreen();
-        SeedBlockDraws(7);
         field.ResetForGame();
-        ASSERT_TRUE(field.Step(0));
+        ASSERT_TRUE(field.Step(0, draws));
         ASSERT_NE(field.fallingBlock, nullptr);
     }
 
@@ -38,6 +37,7 @@ class FieldStepTest : public testing::Test {
 
     TestCatalogue catalogue;
     FakeKeys keys;
+    BlockDraws draws{7};
     PlayerField field{1, 1};
 };
 
@@ -54,7 +54,7 @@ TEST_F(FieldStepTest, HeldKeyMovesAtOnceThenEveryFiftyMilliseconds) {
     field.leftHeld = true;
     const int32_t expectedColumns[] = {28, 28, 28, 28, 27, 27, 27, 27, 26};
     for (int32_t expected : expectedColumns) {
-        field.Step(16);
+        field.Step(16, draws);
         EXPECT_EQ(Falling().column, expected);
     }
 }
@@ -74,13 +74,14 @@ TEST_P(SidewaysTest, SolidCellsStayInsideTheField) {
     const SidewaysCase c = GetParam();
     OpenTestScreen();
     TestCatalogue catalogue(OnePrototype({c.shape}));
+    BlockDraws draws;
     PlayerField field(1, 1);
     field.ResetForGame();
-    field.Step(0);
+    field.Step(0, draws);
     field.fallingBlock->column = c.startColumn;
     field.leftHeld = c.left;
     field.rightHeld = c.right;
-    field.Step(0);
+    field.Step(0, draws);
     EXPECT_EQ(field.fallingBlock->column, c.endColumn);
     EXPECT_EQ(field.moveDelay, c.moveDelay);
 }
@@ -101,12 +102,12 @@ TEST_F(FieldStepTest, PlacedBlockBarsTheWay) {
     auto shape = MakeShape({"#"});
     PlaceBlock(field, *shape, Falling().column - 1, Falling().row);
     field.leftHeld = true;
-    field.Step(0);
+    field.Step(0, draws);
     EXPECT_EQ(Falling().column, 29);
     EXPECT_EQ(field.moveDelay, 0);
     field.leftHeld = false;
     field.rightHeld = true;
-    field.Step(0);
+    field.Step(0, draws);
     EXPECT_EQ(Falling().column, 30);
 }
 
@@ -120,7 +121,7 @@ TEST_F(FieldStepTest, LongFrameMovesOneRowAndTheOvershootCarriesOver) {
     const Frame frames[] = {{450, 1, -50}, {20, 2, 130}, {20, 2, 110}, {20, 2, 90}, {20, 2, 70},
                             {20, 2, 50},   {20, 2, 30},  {20, 2, 10},  {20, 3, 190}};
     for (const Frame& frame : frames) {
-        field.Step(frame.ms);
+        field.Step(frame.ms, draws);
         EXPECT_EQ(Falling().row - start, frame.rowsMoved);
         EXPECT_EQ(field.fallTimer, frame.timer);
     }
@@ -131,13 +132,13 @@ TEST_F(FieldStepTest, LongFrameMovesOneRowAndTheOvershootCarriesOver) {
 TEST_F(FieldStepTest, TheLongestFramesNeverWrapTheFallTimer) {
     const int32_t start = Falling().row;
     for (int32_t step = 1; step <= 3; ++step) {
-        ASSERT_TRUE(field.Step(INT32_MAX));
+        ASSERT_TRUE(field.Step(INT32_MAX, draws));
         ASSERT_NE(field.fallingBlock, nullptr);
         EXPECT_EQ(Falling().row - start, step);
     }
     // At the bottom before the row's interval is added back.
     EXPECT_EQ(field.fallTimer, INT32_MIN + 2 * fallIntervalMs);
-    field.Step(20);
+    field.Step(20, draws);
     EXPECT_EQ(field.fallTimer, INT32_MIN + 2 * fallIntervalMs - 20 + fallIntervalMs);
 }
 
@@ -145,13 +146,13 @@ TEST_F(FieldStepTest, LandingOnTwoBlocksRegistersWithBothAndSpawnsBeforeCounting
     auto cell = MakeShape({"#"});
     Block* left = PlaceBlock(field, *cell, 29, 79);
     Block* right = PlaceBlock(field, *cell, 30, 79);
-    field.Step(0);  // the settle passes count the two blocks: the next spawn row is 67
+    field.Step(0, draws);  // the settle passes count the two blocks: the next spawn row is 67
     ASSERT_EQ(field.spawnRow, 67);
     Block* falling = field.fallingBlock.get();
     falling->row = 77;
-    field.Step(200);
+    field.Step(200, draws);
     EXPECT_EQ(falling->row, 78);
-    field.Step(200);
+    field.Step(200, draws);
     EXPECT_TRUE(field.stepLanded);
     EXPECT_EQ(falling->row, 78);
     ASSERT_EQ(field.pile.placedBlocks.size(), 3u);
@@ -166,14 +167,14 @@ TEST_F(FieldStepTest, LandingOnTwoBlocksRegistersWithBothAndSpawnsBeforeCounting
 TEST_F(FieldStepTest, LandsOnAPlacedBlockWhereItNowStands) {
     auto cell = MakeShape({"#"});
     Block* placed = PlaceBlock(field, *cell, 29, 79);
-    field.Step(0);
+    field.Step(0, draws);
     // Moved between two steps through the pile, as a drop moves it: the index must follow.
     const uint32_t order = field.pile.Lift(*placed);
     placed->row = 70;
     field.pile.Place(*placed, order);
     Block* falling = field.fallingBlock.get();
     falling->row = 69;
-    field.Step(200);  // lands on it at row 69; the settle passes then drop both to the floor
+    field.Step(200, draws);  // lands on it at row 69; the settle passes then drop both to the floor
     EXPECT_TRUE(field.stepLanded);
     ASSERT_EQ(field.pile.placedBlocks.size(), 2u);
     EXPECT_EQ(field.pile.placedBlocks.back().get(), falling);
@@ -182,13 +183,13 @@ TEST_F(FieldStepTest, LandsOnAPlacedBlockWhereItNowStands) {
 TEST_F(FieldStepTest, LandingOnTheFloorRegistersNowhere) {
     Block* falling = field.fallingBlock.get();
     falling->row = 79;
-    field.Step(200);
+    field.Step(200, draws);
     EXPECT_TRUE(field.stepLanded);
     ASSERT_EQ(field.pile.placedBlocks.size(), 1u);
     EXPECT_EQ(falling->row, 79);
     EXPECT_EQ(falling->supportCount, 2);
     EXPECT_EQ(falling->contactCells, 2);
-    field.Step(0);
+    field.Step(0, draws);
     EXPECT_FALSE(field.stepLanded);
 }
 
@@ -207,7 +208,7 @@ TEST_P(ViewTest, FollowsTheFallingBlockWithinTheField) {
     Falling().column = c.column;
     Falling().row = c.row;
     field.viewRow = c.viewRowBefore;
-    field.Step(0);
+    field.Step(0, draws);
     EXPECT_EQ(field.viewColumn, c.viewColumn);
     EXPECT_EQ(field.viewRow, c.viewRow);
 }
@@ -220,10 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Clamps, ViewTest,
 TEST_F(FieldStepTest, SpawnRowFollowsThePileTopButNotBelowZero) {
     auto tall = MakeShape({"#", "#", "#", "#", "#", "#", "#", "#", "#", "#"});
     PlaceBlock(field, *tall, 2, 70);
-    field.Step(0);
+    field.Step(0, draws);
     EXPECT_EQ(field.spawnRow, 58);
     PlaceBlock(field, *tall, 4, 8);  // hangs in the air, drops in this step after counting
-    field.Step(0);
+    field.Step(0, draws);
     EXPECT_EQ(field.spawnRow, 0);
 }
 
@@ -239,8 +240,8 @@ class CascadeTest : public FieldStepTest {
         base = PlaceBlock(field, *wide, 0, 79);
         bar = PlaceBlock(field, *heavy, 0, 77);
         cell = PlaceBlock(field, *weak, 0, 78);
-        field.Step(0);
-        field.Step(0);
+        field.Step(0, draws);
+        field.Step(0, draws);
     }
 
     Block* base = nullptr;
@@ -251,7 +252,7 @@ class CascadeTest : public FieldStepTest {
 TEST_F(CascadeTest, BrokenSupportDropsWhatItCarriedInTheSameStep) {
     ASSERT_TRUE(cell->overloaded);
     EXPECT_EQ(field.score, 20 + 40 + 30);
-    field.Step(10);
+    field.Step(10, draws);
     EXPECT_FALSE(cell->alive);
     EXPECT_TRUE(field.stepLanded);
     ASSERT_EQ(field.pile.placedBlocks.size(), 2u);
@@ -319,7 +320,7 @@ class OverloadTest : public FieldStepTest {
         auto load = MakeShape({"#"}, 5.0f, 1000.0f, 30.0f);
         base = PlaceBlock(field, *weakBase, 0, 79);
         PlaceBlock(field, *load, 0, 78);
-        field.Step(0);  // the load registers on the base; no pressure yet
+        field.Step(0, draws);  // the load registers on the base; no pressure yet
         ASSERT_FALSE(base->overloaded);
     }
 
@@ -328,7 +329,7 @@ class OverloadTest : public FieldStepTest {
 
 TEST_F(OverloadTest, PressureEqualToCapacityIsBorne) {
     Build(5.0f);
-    field.Step(100);
+    field.Step(100, draws);
     EXPECT_FALSE(base->overloaded);
     EXPECT_FALSE(field.stepCracked);
     EXPECT_FLOAT_EQ(base->strength, 30.0f);
@@ -345,12 +346,12 @@ TEST_P(BreakTimingTest, BreaksWhenTheOverloadedTimeReachesTenTimesTheStrength) {
     Build(1.0f);
     const BreakCase c = GetParam();
     for (int32_t step = 1; step < c.breakingStep; ++step) {
-        field.Step(c.frameMs);
+        field.Step(c.frameMs, draws);
         ASSERT_TRUE(base->alive) << "step " << step;
         EXPECT_EQ(field.stepCracked, step == 1);
         EXPECT_FALSE(field.stepLanded);
     }
-    field.Step(c.frameMs);
+    field.Step(c.frameMs, draws);
     EXPECT_FALSE(base->alive);
     EXPECT_TRUE(field.stepLanded);
     EXPECT_EQ(field.pile.placedBlocks.size(), 1u);
@@ -373,11 +374,11 @@ TEST_F(FieldStepTest, BreakChangesTheDivisorOfWhatItCarriedWithinThePass) {
     PlaceBlock(field, *floorBlock, 12, 79);
     Block* x = PlaceBlock(field, *bar, 10, 77);
     Block* z = PlaceBlock(field, *cell, 12, 78);
-    field.Step(0);
-    field.Step(0);
+    field.Step(0, draws);
+    field.Step(0, draws);
     ASSERT_EQ(x->supportCount, 2);
     ASSERT_FALSE(z->overloaded);
-    field.Step(10);
+    field.Step(10, draws);
     EXPECT_FALSE(b->alive);
     EXPECT_EQ(x->supportCount, 1);
     EXPECT_TRUE(z->overloaded);
@@ -391,11 +392,11 @@ TEST_F(FieldStepTest, SeveralBreaksMakeOneHitAndOneEffectEach) {
         PlaceBlock(field, *weakBase, column, 79);
         PlaceBlock(field, *load, column, 78);
     }
-    field.Step(0);
-    field.Step(0);
+    field.Step(0, draws);
+    field.Step(0, draws);
     EXPECT_TRUE(field.stepCracked);
     EXPECT_FALSE(field.stepLanded);
-    field.Step(10);
+    field.Step(10, draws);
     EXPECT_TRUE(field.stepLanded);
     EXPECT_FALSE(field.stepCracked);
     EXPECT_EQ(field.breakEffects.size(), 3u);
@@ -405,7 +406,7 @@ TEST_F(FieldStepTest, SeveralBreaksMakeOneHitAndOneEffectEach) {
 TEST_F(FieldStepTest, NoFallingBlockSkipsKeysAndFallForTheFirstStep) {
     field.ResetForGame();
     field.leftHeld = true;
-    ASSERT_TRUE(field.Step(1000));
+    ASSERT_TRUE(field.Step(1000, draws));
     EXPECT_EQ(field.fallingBlock->column, 29);
     EXPECT_EQ(field.fallingBlock->row, 67);
     EXPECT_EQ(field.moveDelay, 0);
@@ -413,16 +414,17 @@ TEST_F(FieldStepTest, NoFallingBlockSkipsKeysAndFallForTheFirstStep) {
 
 TEST(FieldStepWithoutPrototypes, PlaysOnWithNothingFalling) {
     OpenTestScreen();
+    BlockDraws draws;
     PlayerField field(2, 2);
     field.ResetForGame();
     field.leftHeld = true;
-    EXPECT_TRUE(field.Step(250));
-    EXPECT_TRUE(field.Step(250));
+    EXPECT_TRUE(field.Step(250, draws));
+    EXPECT_TRUE(field.Step(250, draws));
     EXPECT_EQ(field.fallingBlock, nullptr);
     EXPECT_EQ(field.spawnRow, 68);
     // Nothing falls to pay the overshoot off: it stops at the timer's bottom.
     for (int32_t step = 0; step < 3; ++step) {
-        EXPECT_TRUE(field.Step(INT32_MAX));
+        EXPECT_TRUE(field.Step(INT32_MAX, draws));
     }
     EXPECT_EQ(field.fallTimer, INT32_MIN + fallIntervalMs);
 }
@@ -440,7 +442,7 @@ TEST_F(WinTest, NextBlockMeetingThePileWinsAndTheStepStopsThere) {
     field.wins = 4;
     SDL_Rect clip{1, 2, 3, 4};
     SDL_SetClipRect(GameAssets::screen, &clip);
-    EXPECT_FALSE(field.Step(16));
+    EXPECT_FALSE(field.Step(16, draws));
     EXPECT_EQ(field.wins, 5);
     EXPECT_EQ(field.score, 123);
     EXPECT_FALSE(field.stepLanded);
@@ -459,7 +461,7 @@ class TallWinTest : public FieldStepTest {
 
 TEST_F(TallWinTest, BlockTallerThanTwelveRowsWinsAsItLandsWithoutScoring) {
     int32_t steps = 0;
-    while (field.Step(200)) {
+    while (field.Step(200, draws)) {
         ASSERT_LT(++steps, 20);
     }
     EXPECT_EQ(field.wins, 1);

@@ -76,10 +76,9 @@ class GamepadFieldTest : public testing::Test {
 
     void SetUp() override {
         OpenTestScreen();
-        SeedBlockDraws(5);
         for (PlayerField* field : {&player1, &player2}) {
             field->ResetForGame();
-            ASSERT_TRUE(field->Step(0));
+            ASSERT_TRUE(field->Step(0, draws));
             ASSERT_EQ(field->fallingBlock->column, 29);
         }
     }
@@ -90,12 +89,13 @@ class GamepadFieldTest : public testing::Test {
         GameAssets::keyState = keys.data();
         for (PlayerField* field : {&player1, &player2}) {
             field->ApplyControls(HeldControls(GameAssets::keyState, field->controlSet));
-            field->Step(elapsedMs);
+            field->Step(elapsedMs, draws);
         }
         GameAssets::keyState = nullptr;
     }
 
     TestCatalogue catalogue;
+    BlockDraws draws{5};
     KeyArray keys{};
     PlayerField player1{1, 1};
     PlayerField player2{2, 2};

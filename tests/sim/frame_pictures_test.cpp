@@ -58,7 +58,7 @@ void ScriptKeys(PlayerField& field, int32_t player, int32_t frame) {
 
 // One line a frame: the screen's checksum, then each field's landed and cracked flags.
 std::vector<std::string> PlayScriptedGame(int32_t& breaks, int32_t& cracks) {
-    SeedBlockDraws(5);
+    BlockDraws draws(5);
     std::vector<std::unique_ptr<PlayerField>> fields;
     for (int32_t player = 1; player <= 4; ++player) {
         fields.push_back(std::make_unique<PlayerField>(player, player));
@@ -79,7 +79,7 @@ std::vector<std::string> PlayScriptedGame(int32_t& breaks, int32_t& cracks) {
             PlayerField& field = *fields[static_cast<size_t>(j)];
             ScriptKeys(field, j + 1, frame);
             const size_t brokenBefore = field.pile.brokenBlocks.size();
-            won = !field.Step(elapsedMs) || won;
+            won = !field.Step(elapsedMs, draws) || won;
             breaks += static_cast<int32_t>(field.pile.brokenBlocks.size() - brokenBefore);
             cracks += field.stepCracked ? 1 : 0;
             flags += field.stepLanded ? 'L' : '-';

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "match/match_plan.h"
 #include "match/match_recorder.h"
+#include "match/match_runner.h"
 #include "match/replay_play.h"
 #include "match/replay_store.h"
 #include "play/player_field.h"
@@ -96,9 +96,9 @@ class ReplayRoundTrip : public ::testing::Test {
         char folderTemplate[] = "/tmp/vorlith-replay-test-XXXXXX";
         ASSERT_NE(mkdtemp(folderTemplate), nullptr);
         folder = folderTemplate;
-        MatchPlan plan;
-        plan.numPlayers = players;
-        plan.gameCount = 2;
+        MatchSettings plan;
+        plan.players = players;
+        plan.games = 2;
         plan.winBy = WinBy::Score;
         plan.seed = 20240611;
         plan.themes = {2, 0};
@@ -164,41 +164,48 @@ TEST_F(ReplayRoundTrip, OneChangedCommandIsFoundAtTheNextFingerprint) {
 }
 
 // A network match stopped outside the rules: its first game at a tick limit past a checkpoint,
-// the match going on; its second when another machine left; its third before its first tick. Each
-// stopped game is kept as left where it stopped, the empty one not at all, and all of it plays
-// again.
+// the match going on; its second when another machine left, which ends the match. Each stopped
+// game is kept as left where it stopped, and all of it plays again; a match stopped before its
+// first frame keeps no game at all.
 TEST_F(ReplayRoundTrip, AMatchStoppedOutsideTheRulesIsKeptAsLeftWhereItStopped) {
-    MatchPlan plan;
-    plan.numPlayers = players;
-    plan.gameCount = 3;
-    plan.seed = 77;
-    plan.themes = {1, 2, 0};
-    Replay stopped = ReplayOfPlan(plan, GameAssets::blockFileHash);
-    const MatchHooks hooks = RecordingHooks(plan, stopped);
-    StartMatchFields(plan.numPlayers, plan.seed);
-    const int64_t stoppedAt[] = {1500, 300, 0};
-    std::array<int32_t, maxPlayers> secondScores{};
-    for (int32_t game = 0; game < plan.gameCount; ++game) {
-        for (auto& field : GameAssets::players) {
-            field->ResetForGame();
-        }
-        hooks.gameStarts(game);
-        for (int64_t frame = 0; frame < stoppedAt[game]; ++frame) {
-            const FrameCommand command = ScriptedCommand(frame);
-            ASSERT_EQ(AdvanceFieldRules(GameAssets::players, command), -1) << "a game was won";
-            hooks.game.observe(command, GameAssets::players);
-        }
-        EndUnfinishedGame(stopped, GameAssets::players);
-        if (game == 1) {
-            for (int32_t k = 0; k < players; ++k) {
-                secondScores[k] = GameAssets::players[k]->score;
+    MatchSettings settings;
+    settings.players = players;
+    settings.games = 3;
+    settings.seed = 77;
+    settings.themes = {1, 2, 0};
+    // Game 0 runs out of time at frame 1500 unless the stop comes in it; the stop comes at frame
+    // stopAt of game stopGame.
+    const auto record = [&settings](int32_t stopGame, int64_t stopAt) {
+        Replay stopped{settings, GameAssets::blockFileHash, {}};
+        SeatSources sources;
+        sources.fill(SeatSource::keys);
+        MatchRun run = StartMatchRun(settings, sources);
+        run.recording = &stopped;
+        MatchFeed feed;
+        feed.nextFrame = [stopGame, stopAt](MatchRun& played, FrameCommand& command) {
+            if (played.game == stopGame && played.state.tick >= stopAt) {
+                return FeedAnswer::stop;
             }
+            command = ScriptedCommand(played.state.tick);
+            return FeedAnswer::lastFrameOfPass;
+        };
+        feed.frameStepped = [](MatchRun& played, const FrameCommand&) {
+            EXPECT_EQ(played.winner, -1) << "a game was won";
+            return played.game == 0 && played.state.tick == 1500 ? FrameVerdict::timeUp
+                                                                 : FrameVerdict::goesOn;
+        };
+        std::array<int32_t, maxPlayers> lastScores{};
+        MatchView view;
+        EXPECT_EQ(RunMatch(run, feed, view), MatchEnd::stopped);
+        for (int32_t k = 0; k < players; ++k) {
+            lastScores[k] = run.state.fields[k]->score;
         }
-    }
-    GameAssets::players.clear();
-
+        return std::make_pair(stopped, lastScores);
+    };
+    const auto [stopped, secondScores] = record(1, 300);
     ASSERT_EQ(stopped.games.size(), 2u);
     EXPECT_EQ(stopped.games[0].commands.frameCount, 1500);
+    EXPECT_EQ(stopped.games[1].commands.frameCount, 300);
     EXPECT_EQ(stopped.games[1].winner, -1);
     EXPECT_EQ(stopped.games[1].scores, secondScores);
     // As the file holds it: the commands sealed.
@@ -211,7 +218,10 @@ TEST_F(ReplayRoundTrip, AMatchStoppedOutsideTheRulesIsKeptAsLeftWhereItStopped) 
     const SimRun run = RunSimReplay(folder, Write(stopped, "stopped"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("game 1: aborted, ", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("\ngame 2: aborted, "), std::string::npos) << run.out;
+
+    settings.games = 1;
+    settings.themes = {1};
+    EXPECT_TRUE(record(0, 0).first.games.empty());
 }
 
 // A score changed in the file, its fingerprints left as they were: the replay stops matching at

@@ -1,41 +1,29 @@
-// A match recorded without a window, for the replay tests and benchmarks: its games played as
-// PlayMatch plays them (the fields, the seed, each game's reset), through the rules alone, with
-// the game's recording hooks watching every frame.
+// A match recorded without a window, for the replay tests and benchmarks: its games played through
+// the match runner, headless, with every seat's command from a script and the runner recording.
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 
-#include "match/match_plan.h"
-#include "match/match_recorder.h"
-#include "play/player_field.h"
+#include "match/match_runner.h"
+#include "match/replay_file.h"
 #include "shell/ground/game_assets.h"
 
 // Each game's commands come from nextCommand(game, frame), frames from 0, until a field wins or a
 // command aborts; a game without a winner ends the match, as in the game.
 inline Replay RecordRulesMatch(
-    const MatchPlan& plan,
+    const MatchSettings& settings,
     const std::function<FrameCommand(int32_t game, int64_t frame)>& nextCommand) {
-    Replay replay = ReplayOfPlan(plan, GameAssets::blockFileHash);
-    const MatchHooks hooks = RecordingHooks(plan, replay);
-    StartMatchFields(plan.numPlayers, plan.seed);
-    for (int32_t game = 0; game < plan.gameCount; ++game) {
-        for (auto& field : GameAssets::players) {
-            field->ResetForGame();
-        }
-        hooks.gameStarts(game);
-        bool ended = false;
-        for (int64_t frame = 0; !ended; ++frame) {
-            const FrameCommand command = nextCommand(game, frame);
-            const int32_t won = AdvanceFieldRules(GameAssets::players, command);
-            hooks.game.observe(command, GameAssets::players);
-            ended = won != -1 || command.aborted;
-        }
-        if (replay.games.back().winner == -1) {
-            break;
-        }
-    }
-    GameAssets::players.clear();
+    Replay replay{settings, GameAssets::blockFileHash, {}};
+    SeatSources sources;
+    sources.fill(SeatSource::keys);
+    MatchRun run = StartMatchRun(settings, sources);
+    run.recording = &replay;
+    MatchFeed feed;
+    feed.nextFrame = [&nextCommand](MatchRun& played, FrameCommand& command) {
+        command = nextCommand(played.game, played.state.tick);
+        return FeedAnswer::lastFrameOfPass;
+    };
+    RunMatch(run, feed, MatchView{});
     return replay;
 }

@@ -30,16 +30,16 @@ inline FrameCommand NextSyntheticCommand(std::mt19937& random, const FrameComman
 inline Replay SyntheticMatch(uint32_t seed, int32_t players, int32_t games, int64_t seconds) {
     std::mt19937 random(seed);
     Replay replay;
-    replay.players = players;
-    replay.themeChoice = 0;
-    replay.gameCount = games;
-    replay.winBy = WinBy::Score;
-    replay.seed = seed;
+    replay.settings.players = players;
+    replay.settings.themeChoice = 0;
+    replay.settings.games = games;
+    replay.settings.winBy = WinBy::Score;
+    replay.settings.seed = seed;
     replay.blockFileHash = 0x0123456789abcdefull;
     std::uniform_int_distribution<uint64_t> fingerprint;
     for (int32_t g = 0; g < games; ++g) {
         ReplayGame& game = replay.games.emplace_back();
-        game.theme = g % themeCount;
+        replay.settings.themes.push_back(g % themeCount);
         FrameCommand command;
         for (int64_t ms = 0; ms < seconds * 1000 / games;) {
             command = NextSyntheticCommand(random, command, players);

@@ -11,8 +11,8 @@
 #include <ctime>
 #include <memory>
 
-#include "blocks/block_draws.h"
 #include "play/advance_fields.h"
+#include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 
 namespace {
@@ -78,60 +78,66 @@ ThemeIndex SimTheme(const SimOptions& options) {
     return static_cast<ThemeIndex>(options.seed % themeCount);
 }
 
-void StartSimGame(SimGame& game, const SimOptions& options) {
-    SeedBlockDraws(options.seed);
-    game.options = options;
-    game.result = SimGameResult();
-    game.ended = false;
-    game.fields.clear();
-    game.bandBots.clear();
-    game.computers.clear();
-    game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
-    GameAssets::keyState = game.keyboard.keys;
-    GameAssets::frameNow = 0;
-    GameAssets::framePrev = 0;
-    const ThemeIndex theme = SimTheme(options);
-    for (int32_t player = 1; player <= options.players; ++player) {
-        auto field = std::make_unique<PlayerField>(player, player);
-        field->ResetForMatch();
-        field->ResetForGame();
-        field->terrainP1 = GameAssets::terrainP1[theme];
-        field->terrainP2 = GameAssets::terrainP2[theme];
-        game.fields.push_back(std::move(field));
-        game.bandBots.push_back(MakeCentredBot(options.botBandColumns));
-        game.computers.push_back(
-            MakeComputerPlayer(options.seats[player - 1].strength, options.seed, player));
+MatchSettings SimMatchSettings(const SimOptions& options) {
+    MatchSettings settings;
+    settings.players = options.players;
+    settings.seed = options.seed;
+    settings.themes = {SimTheme(options)};
+    for (int32_t seat = 0; seat < maxPlayers; ++seat) {
+        const SimSeat& player = options.seats[seat];
+        settings.seats[seat] = player.bandBot ? SeatKind::Person : SeatKindOf(player.strength);
     }
+    return settings;
 }
 
-void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
-    GameAssets::frameNow += elapsedMs;
-    // A bot reads only its own field and sets only its own control keys, so all of them can steer
-    // before the first field reads its keys.
-    for (size_t j = 0; j < game.fields.size(); ++j) {
-        if (game.options.seats[j].bandBot) {
-            SteerBot(game.bandBots[j], *game.fields[j], game.keyboard);
+void ShowSimFrame(const MatchRun& run) {
+    PresentFields(run.state.fields);
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    SDL_SetClipRect(GameAssets::screen, nullptr);
+}
+
+namespace {
+
+// The band bots press their keys, and the frame's command is read from the keyboard.
+MatchFeed SimFeed(SimGame& game, int32_t limitMs, const SimFrameTime& frameTime) {
+    MatchFeed feed;
+    feed.nextFrame = [&game, frameTime](MatchRun& run, FrameCommand& command) {
+        int32_t elapsedMs = simFrameMs;
+        if (!frameTime(elapsedMs)) {
+            return FeedAnswer::stop;
         }
-    }
-    const auto timedRules = [&game](PlayerField& field, int32_t stepMs) {
-        const auto before = std::chrono::steady_clock::now();
-        const bool goesOn = field.StepRules(stepMs);
-        const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - before);
-        game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
-        return goesOn;
+        GameAssets::frameNow += elapsedMs;
+        // A bot reads only its own field and sets only its own control keys, so all of them can
+        // steer before the first field reads its keys.
+        for (size_t j = 0; j < run.state.fields.size(); ++j) {
+            if (game.options.seats[j].bandBot) {
+                SteerBot(game.bandBots[j], *run.state.fields[j], game.keyboard);
+            }
+        }
+        command = CommandFromKeys(run.state.fields, elapsedMs);
+        SteerComputers(run, command);
+        return FeedAnswer::lastFrameOfPass;
     };
-    FrameCommand command = CommandFromKeys(game.fields, elapsedMs);
-    for (size_t j = 0; j < game.fields.size(); ++j) {
-        if (game.options.seats[j].bandBot) {
-            continue;
+    feed.frameStepped = [&game, limitMs](MatchRun& run, const FrameCommand& command) {
+        if (run.winner != -1) {
+            game.result.winner = run.winner;
         }
-        // Most frames only hold a key; a frame that took longer (a choice, or a busy machine
-        // taking the processor away) is timed again on copies of the computer as it was, and the
-        // least processor time of those counts: what the thought itself cost.
-        const ComputerPlayer before = game.computers[j];
+        GameAssets::framePrev = GameAssets::frameNow;
+        game.result.gameMs += command.elapsedMs;
+        return game.result.gameMs >= limitMs ? FrameVerdict::timeUp : FrameVerdict::goesOn;
+    };
+    return feed;
+}
+
+// Most frames only hold a key; a frame that took longer (a choice, or a busy machine taking the
+// processor away) is timed again on copies of the computer as it was, and the least processor time
+// of those counts: what the thought itself cost.
+ComputerThought TimedThought(SimGame& game) {
+    return [&game](ComputerPlayer& computer, const PlayerField& field, int32_t elapsedMs,
+                   size_t seat) {
+        const ComputerPlayer before = computer;
         const auto started = std::chrono::steady_clock::now();
-        command.controls[j] = SteerComputer(game.computers[j], *game.fields[j], elapsedMs);
+        const FieldControls controls = SteerComputer(computer, field, elapsedMs);
         const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - started);
         int64_t cost = took.count();
@@ -139,35 +145,56 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
             for (int32_t run = 0; run < thinkTimings; ++run) {
                 ComputerPlayer copy = before;
                 const int64_t cpuBefore = ThreadCpuMicros();
-                SteerComputer(copy, *game.fields[j], elapsedMs);
+                SteerComputer(copy, field, elapsedMs);
                 cost = std::min(cost, ThreadCpuMicros() - cpuBefore);
             }
         }
-        game.maxThinkMicros[j] = std::max(game.maxThinkMicros[j], cost);
-    }
-    const int32_t winner = AdvanceFieldRules(game.fields, command, timedRules);
-    if (winner != -1) {
-        game.ended = true;
-        game.result.winner = winner;
-    }
-    if (game.options.drawing) {
-        PresentFields(game.fields);
-        SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
-        SDL_SetClipRect(GameAssets::screen, nullptr);
-    }
-    GameAssets::framePrev = GameAssets::frameNow;
-    game.result.gameMs += elapsedMs;
+        game.maxThinkMicros[seat] = std::max(game.maxThinkMicros[seat], cost);
+        return controls;
+    };
+}
+
+FieldRulesRunner TimedRules(SimGame& game) {
+    return [&game](PlayerField& field, int32_t stepMs, BlockDraws& draws) {
+        const auto before = std::chrono::steady_clock::now();
+        const bool goesOn = field.StepRules(stepMs, draws);
+        const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - before);
+        game.result.maxStepMicros = std::max<int64_t>(game.result.maxStepMicros, cost.count());
+        return goesOn;
+    };
+}
+
+}  // namespace
+
+MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
+                     const SimFrameTime& frameTime, const MatchView& view) {
+    game.options = options;
+    game.result = SimGameResult();
+    const MatchSettings settings = SimMatchSettings(options);
+    game.run = StartMatchRun(settings, LocalSeatSources(settings));
+    game.run.think = TimedThought(game);
+    game.run.runRules = TimedRules(game);
+    game.bandBots.assign(static_cast<size_t>(options.players),
+                         MakeCentredBot(options.botBandColumns));
+    game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
+    GameAssets::keyState = game.keyboard.keys;
+    GameAssets::frameNow = 0;
+    GameAssets::framePrev = 0;
+    return RunMatch(game.run, SimFeed(game, limitMs, frameTime), view);
 }
 
 SimGameResult RunSimGame(const SimOptions& options) {
     SimGame game;
-    StartSimGame(game, options);
-    const int32_t limitMs = options.maxMinutes * 60 * 1000;
-    while (!game.ended && game.result.gameMs < limitMs) {
-        PlaySimFrame(game);
+    MatchView view;
+    if (options.drawing) {
+        view.showFrame = ShowSimFrame;
     }
-    for (size_t j = 0; j < game.fields.size(); ++j) {
-        game.result.fields.push_back(ResultOf(*game.fields[j]));
+    PlaySimGame(
+        game, options, options.maxMinutes * 60 * 1000, [](int32_t&) { return true; }, view);
+    const PlayerFields& fields = game.run.state.fields;
+    for (size_t j = 0; j < fields.size(); ++j) {
+        game.result.fields.push_back(ResultOf(*fields[j]));
         game.result.fields.back().maxThinkMicros = game.maxThinkMicros[j];
     }
     GameAssets::keyState = nullptr;

@@ -1,17 +1,20 @@
 // Plays whole games with the game's computer players (or the old band bot) steering every field:
-// headless, where each frame accounts for a fixed 16 ms, or watched at real speed. A computer fills
-// its seat's controls in the frame's command, the band bot's keys make its seat's as a person's
-// keys do; the fields' rules run through the game driver's own AdvanceFieldRules, then (unless
-// blind) every field shows itself and the whole screen is updated once.
+// headless, where each frame accounts for a fixed 16 ms, or watched at real speed. The games go
+// through the game's own match runner: a computer fills its seat's controls in the frame's command,
+// the band bot's keys make its seat's as a person's keys do, then (unless blind) every field shows
+// itself and the whole screen is updated once.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "match/match_runner.h"
 #include "play/computer_player.h"
+#include "play/match_settings.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "sim_bot.h"
@@ -59,38 +62,45 @@ struct SimGameResult {
     int64_t maxStepMicros = 0;  // wall-clock cost of the dearest single rules step
 };
 
-// A game under way. GameAssets::keyState points into its keyboard while it runs, so it stays where
-// it was started.
+// A game under way, played through the match runner. GameAssets::keyState points into its
+// keyboard while it runs, and the runner's hooks point into it, so it stays where it was started.
 struct SimGame {
     SimOptions options;
     SimKeyboard keyboard;
-    std::vector<std::unique_ptr<PlayerField>> fields;
-    // One of each per field; a seat uses the one its SimSeat names.
+    MatchRun run;
+    // One per field; a band seat uses its own.
     std::vector<SimBot> bandBots;
-    std::vector<ComputerPlayer> computers;
     std::vector<int64_t> maxThinkMicros;
     SimGameResult result;
-    bool ended = false;
 
     SimGame() = default;
     SimGame(const SimGame&) = delete;
     SimGame& operator=(const SimGame&) = delete;
 };
 
-// Seeds the block draws with the options' seed and sets up fresh fields with the theme's terrain
-// and each seat's player (a computer's generator seeded from the same seed and its seat), so a
-// game depends on the options alone. Needs the block catalogue and terrain in GameAssets and
-// GameAssets::screen.
-void StartSimGame(SimGame& game, const SimOptions& options);
-
 // The theme a game with these options is played in.
 ThemeIndex SimTheme(const SimOptions& options);
 
-// One frame of elapsedMs (16 ms headless, the measured time when watched): the band bots press
-// their keys and the frame's command is read from them, every computer fills its seat's controls
-// (each timed), every field's rules run (each timed), and the fields and the screen are shown
-// unless the game is blind.
-void PlaySimFrame(SimGame& game, int32_t elapsedMs = simFrameMs);
+// A bot game as a match: one game in SimTheme, seeded with the options' seed (the block draws,
+// and each computer's generator with its seat), every seat a computer of its strength or, for the
+// band bot, a person's keys that the bot presses.
+MatchSettings SimMatchSettings(const SimOptions& options);
 
-// Plays a whole game until a field wins or the time limit is reached.
+// The time of a bot game's next frame: simFrameMs headless, the measured time when watched; false
+// when the watcher left.
+using SimFrameTime = std::function<bool(int32_t& elapsedMs)>;
+
+// Plays a game of these options through the match runner until a field wins or limitMs of play
+// have passed (or the frame time says the watcher left), shown through view. Every frame the band
+// bots press their keys and the frame's command is read from them, every computer fills its seat
+// (each timed), every field's rules run (each timed). The game keeps its state and its results.
+// Needs the block catalogue and terrain in GameAssets and GameAssets::screen.
+MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
+                     const SimFrameTime& frameTime, const MatchView& view);
+
+// Every field's presentation of the frame just stepped, and the whole screen updated once.
+void ShowSimFrame(const MatchRun& run);
+
+// Plays a whole game headless (16 ms a frame, drawn unless blind) until a field wins or the time
+// limit is reached.
 SimGameResult RunSimGame(const SimOptions& options);

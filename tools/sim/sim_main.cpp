@@ -139,7 +139,7 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
     if (!line.replayPath.empty() && line.watch) {
         return false;
     }
-    return line.games >= 1 && line.game.players >= 2 && line.game.players <= 4 &&
+    return line.games >= 1 && line.game.players >= minPlayers && line.game.players <= maxPlayers &&
            line.game.maxMinutes >= 1 && line.game.botBandColumns >= 1 &&
            line.game.botBandColumns <= 60;
 }

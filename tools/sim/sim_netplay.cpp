@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "play/computer_player.h"
 #include "play/field_fingerprint.h"
+#include "play/match_state.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/game_version.h"
@@ -63,19 +64,16 @@ bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
             }
             std::fflush(stdout);
         }
-        if (TakenSeats(session.lobby) >= options.players && RoundTripsMeasured(session)) {
+        if (TakenSeats(session.lobby) >= options.match.players && RoundTripsMeasured(session)) {
             MatchStart start;
-            start.seed = options.seed;
-            start.themeChoice = static_cast<uint8_t>(options.theme);
-            start.games = static_cast<uint8_t>(options.games);
-            start.winCondition = options.winBy == WinBy::Score ? 1 : 0;
+            start.settings = options.match;
             start.inputDelayTicks = static_cast<uint8_t>(options.inputDelayTicks);
             return StartNetMatch(session, start);
         }
         Rest();
     }
     std::fprintf(stderr, "vorlith-sim: only %d of %d seats were taken\n", TakenSeats(session.lobby),
-                 options.players);
+                 options.match.players);
     return false;
 }
 
@@ -109,17 +107,21 @@ bool AwaitMatch(NetSession& session, const NetPeerOptions& options) {
     return false;
 }
 
-void PrintGame(int32_t game, uint32_t ticks, int32_t winner) {
+// The game just ended: its winner, its ticks, each field's score and fingerprint.
+void PrintGame(const MatchRun& run) {
+    const int32_t game = run.game;
+    const int32_t winner = run.winner;
+    const auto ticks = static_cast<uint32_t>(run.state.tick);
     if (winner >= 0) {
         std::printf("game %d: winner P%d ticks %u scores", game + 1, winner + 1, ticks);
     } else {
         std::printf("game %d: winner none ticks %u scores", game + 1, ticks);
     }
-    for (const auto& field : GameAssets::players) {
+    for (const auto& field : run.state.fields) {
         std::printf(" %d", field->score);
     }
     std::printf(" fingerprints");
-    for (const auto& field : GameAssets::players) {
+    for (const auto& field : run.state.fields) {
         std::printf(" %016" PRIx64, FieldFingerprint(*field));
     }
     std::printf("\n");
@@ -127,37 +129,35 @@ void PrintGame(int32_t game, uint32_t ticks, int32_t winner) {
 }
 
 int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
-    const MatchStart& match = session.match;
+    const MatchStart& start = session.match;
+    const MatchSettings& match = start.settings;
     std::printf("match: players %d games %d seed %u input delay %d ticks round trip %d ms\n",
-                match.players, match.games, match.seed, match.inputDelayTicks,
+                match.players, match.games, match.seed, start.inputDelayTicks,
                 MatchRoundTripMs(session));
     std::fflush(stdout);
-    ComputerStrengths strengths;
-    for (int32_t seat = 0; seat < match.players; ++seat) {
-        if (IsLocalSeat(session.lockstep, seat)) {
-            strengths[seat] = options.strength;
-        }
-    }
-    ComputerSeats computers = MakeComputerSeats(strengths, match.seed);
-    uint32_t ticks = 0;
-    const uint32_t misstepTick = MisstepTick();
     NetMatchHooks hooks;
     hooks.nowMs = timeGetTime;
     hooks.paced = options.realTime;
     hooks.tickLimit = options.maxTicks;
-    hooks.gameStarts = [&](int32_t) { ticks = 0; };
-    hooks.steer = [&](FrameCommand& command) {
-        SteerComputerSeats(computers, GameAssets::players, command);
-    };
-    hooks.observe = [&](const FrameCommand&, const PlayerFields& fields) {
-        if (++ticks == misstepTick) {
-            fields[0]->fallTimer += 1;
-        }
-    };
-    hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
+    MatchView view;
+    view.gameEnds = [](const MatchRun& run, GameEnd) { PrintGame(run); };
+    const uint32_t misstepTick = MisstepTick();
+    if (misstepTick > 0) {
+        // This machine's first field goes a millisecond off after that tick of the match, as if
+        // its rules differed: every tick steps each field once, in player order.
+        hooks.runRules = [misstepTick, players = static_cast<uint64_t>(match.players),
+                          steps = uint64_t{0}](PlayerField& field, int32_t elapsedMs,
+                                               BlockDraws& draws) mutable {
+            const bool goesOn = field.StepRules(elapsedMs, draws);
+            if (steps++ == (misstepTick - 1) * players) {
+                field.fallTimer += 1;
+            }
+            return goesOn;
+        };
+    }
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);
-    const NetMatchResult result = PlayNetMatch(session, hooks);
+    const NetMatchResult result = PlayNetMatch(session, hooks, view);
     if (options.realTime) {
         const uint32_t playedMs = std::max<uint32_t>(timeGetTime() - startMs, 1);
         std::printf("sent %" PRIu64 " bytes in %u ms (%" PRIu64
@@ -238,26 +238,27 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
         } else {
             hostOnly = true;
             if (name == "--players") {
-                options.players = number;
+                options.match.players = number;
             } else if (name == "--games") {
-                options.games = number;
+                options.match.games = number;
             } else if (name == "--seed") {
-                options.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+                options.match.seed =
+                    static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
             } else if (name == "--delay") {
                 options.inputDelayTicks = number;
             } else if (name == "--win-by") {
                 if (value != "wins" && value != "score") {
                     return false;
                 }
-                options.winBy = value == "score" ? WinBy::Score : WinBy::Wins;
+                options.match.winBy = value == "score" ? WinBy::Score : WinBy::Wins;
             } else if (name == "--theme") {
-                options.theme = -1;
-                for (ThemeChoice choice = 0; choice < 4; ++choice) {
+                options.match.themeChoice = -1;
+                for (ThemeChoice choice = 0; choice < themeChoices; ++choice) {
                     if (value == ThemeName(choice) || value + " theme" == ThemeName(choice)) {
-                        options.theme = choice;
+                        options.match.themeChoice = choice;
                     }
                 }
-                if (options.theme < 0) {
+                if (options.match.themeChoice < 0) {
                     return false;
                 }
             } else {
@@ -271,9 +272,10 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
         (!options.hosting && (hostOnly || !ParseHostAndPort(options.hostAndPort, host, port)))) {
         return false;
     }
-    return options.seats >= 1 && options.seats <= maxPlayers && options.players >= 2 &&
-           options.players <= maxPlayers && options.seats <= options.players &&
-           options.games >= 1 && options.games <= 255 && options.inputDelayTicks >= 0 &&
+    const MatchSettings& match = options.match;
+    return options.seats >= 1 && options.seats <= maxPlayers && match.players >= minPlayers &&
+           match.players <= maxPlayers && options.seats <= match.players && match.games >= 1 &&
+           match.games <= 255 && options.inputDelayTicks >= 0 &&
            options.inputDelayTicks <= maxInputDelayTicks && options.waitSeconds >= 1;
 }
 
@@ -289,8 +291,9 @@ int RunNetPeer(const NetPeerOptions& options) {
         CloseSimAssets();
         return 1;
     }
+    // Every seat of this machine is a computer of the strength asked for.
     std::array<SeatKind, maxPlayers> kinds{};
-    kinds.fill(SeatKind::ComputerNormal);
+    kinds.fill(SeatKindOf(options.strength));
     NetSession session;
     bool ready = false;
     if (options.hosting) {

@@ -8,6 +8,14 @@
 
 #include "match/match_setup.h"
 #include "play/computer_player.h"
+#include "play/match_settings.h"
+
+// Two players, one game, seed 1.
+inline MatchSettings DefaultPeerMatch() {
+    MatchSettings match;
+    match.seed = 1;
+    return match;
+}
 
 struct NetPeerOptions {
     bool hosting = false;
@@ -15,12 +23,9 @@ struct NetPeerOptions {
     uint16_t port = 0;
     std::string hostAndPort;
     int32_t seats = 1;
-    // Host: the match's set-up; the match starts once this many seats are taken.
-    int32_t players = 2;
-    int32_t games = 1;
-    ThemeChoice theme = 0;
-    WinBy winBy = WinBy::Wins;
-    uint32_t seed = 1;
+    // Host: the match's set-up (players, games, theme choice, win condition, seed); the match
+    // starts once its players' seats are taken.
+    MatchSettings match = DefaultPeerMatch();
     // Ticks of input delay; 0 chooses it from the measured round trips.
     int32_t inputDelayTicks = 0;
     // Longest wait for the others to join, or for the host's answer, in seconds.

@@ -16,8 +16,10 @@ namespace {
 
 // "game 1: winner player 2, scores 710 0, fingerprints 0123456789abcdef fedcba9876543210";
 // "aborted" in place of the winner for a game that was left.
-void PrintGameLine(int32_t game, const PlayerFields& fields) {
-    const int32_t winner = SteppedWinner(fields);
+void PrintGameLine(const MatchRun& run) {
+    const int32_t game = run.game;
+    const int32_t winner = run.winner;
+    const PlayerFields& fields = run.state.fields;
     if (winner == -1) {
         std::printf("game %d: aborted, scores", game + 1);
     } else {

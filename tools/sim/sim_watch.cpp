@@ -46,29 +46,39 @@ void StopSounds() {
 // Plays one game to its end; false when the watcher left during it or the pause after it.
 bool WatchGame(const SimOptions& options) {
     SimGame game;
-    StartSimGame(game, options);
-    PlayMusic(GameAssets::themeMusic[SimTheme(options)]);
-    const int32_t limitMs = options.maxMinutes * 60 * 1000;
-    uint32_t previous = timeGetTime();
-    while (!game.ended && game.result.gameMs < limitMs) {
+    uint32_t previous = 0;
+    bool leftInPause = false;
+    MatchView view;
+    view.gameStarts = [&previous](const MatchRun& run) {
+        PlayMusic(GameAssets::themeMusic[run.settings.themes[0]]);
+        previous = timeGetTime();
+    };
+    view.showFrame = ShowSimFrame;
+    view.gameEnds = [&leftInPause](const MatchRun&, GameEnd) {
+        StopSounds();
+        PlayMusic(GameAssets::victoryMusic);
+        const uint32_t pauseStart = timeGetTime();
+        while (timeGetTime() - pauseStart < pauseAfterGameMs) {
+            if (WatcherLeft()) {
+                leftInPause = true;
+                return;
+            }
+            SDL_Delay(10);
+        }
+        StopSounds();
+    };
+    const auto frameTime = [&previous](int32_t& elapsedMs) {
         if (WatcherLeft()) {
             return false;
         }
         const uint32_t now = timeGetTime();
-        PlaySimFrame(game, static_cast<int32_t>(now - previous));
+        elapsedMs = static_cast<int32_t>(now - previous);
         previous = now;
-    }
-    StopSounds();
-    PlayMusic(GameAssets::victoryMusic);
-    const uint32_t pauseStart = timeGetTime();
-    while (timeGetTime() - pauseStart < pauseAfterGameMs) {
-        if (WatcherLeft()) {
-            return false;
-        }
-        SDL_Delay(10);
-    }
-    StopSounds();
-    return true;
+        return true;
+    };
+    const MatchEnd end =
+        PlaySimGame(game, options, options.maxMinutes * 60 * 1000, frameTime, view);
+    return end == MatchEnd::completed && !leftInPause;
 }
 
 // The folder of the path ("." for a bare name).

@@ -16,7 +16,6 @@
 // and each of those members is defined in its own subsystem's files.
 class Datafile;
 struct BlockCatalogue;
-struct PlayerField;
 
 // 0 india, 1 chick, 2 war: selects a game's music and terrain.
 using ThemeIndex = int32_t;
@@ -45,7 +44,6 @@ struct GameAssets {
     static int numPlayers;
     static bool showIntro;
     static Settings settings;
-    static std::vector<std::unique_ptr<PlayerField>> players;  // defined with the player field
     static const Uint8* keyState;
     static uint32_t frameNow;
     static uint32_t framePrev;

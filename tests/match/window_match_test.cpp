@@ -1,10 +1,11 @@
-// How a game ends: Escape or a window close during play, a win with its end screen, and the frame
-// time the fields are stepped with. The clock is driven by hand.
-#include "play/game_driver.h"
+// How a game in the window ends: Escape or a window close during play, a win with its end screen,
+// and the frame time the fields are stepped with, as the match runner plays a one-game match with
+// the window's feed and view. The clock is driven by hand.
+#include "match/window_match.h"
 
 #include <gtest/gtest.h>
 
-#include "blocks/block_draws.h"
+#include "match/match_runner.h"
 #include "platform/clock.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
@@ -44,7 +45,7 @@ uint32_t FakeClock() {
     return lastReading;
 }
 
-class GameDriverTest : public testing::Test {
+class WindowGameTest : public testing::Test {
   protected:
     void SetUp() override {
         OpenTestScreen();
@@ -55,12 +56,22 @@ class GameDriverTest : public testing::Test {
         SetClockSource(FakeClock);
         GameAssets::winnerImage = MakeFilledSurface(400, 300, 0x00ff00);
         GameAssets::loserImage = MakeFilledSurface(400, 300, 0xff0000);
+        MatchSettings settings;
+        settings.seed = 3;
+        run = StartMatchRun(settings, LocalSeatSources(settings));
         for (int32_t k = 1; k <= 2; ++k) {
-            GameAssets::players.push_back(std::make_unique<PlayerField>(k, k));
-            GameAssets::players.back()->ResetForMatch();
-            GameAssets::players.back()->totalScore = 70 * k;
+            run.state.fields[static_cast<size_t>(k - 1)]->totalScore = 70 * k;
         }
-        SeedBlockDraws(3);
+    }
+
+    // One game in theme through the window's feed (or the one given) and view.
+    MatchEnd PlayGame(ThemeIndex theme, const MatchFeed& feed = KeysFeed()) {
+        run.settings.themes = {theme};
+        return RunMatch(run, feed, WindowView());
+    }
+
+    const PlayerField& Field(int32_t k) const {
+        return *run.state.fields[static_cast<size_t>(k - 1)];
     }
 
     void TearDown() override {
@@ -68,7 +79,6 @@ class GameDriverTest : public testing::Test {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        GameAssets::players.clear();
         SDL_FreeSurface(GameAssets::winnerImage);
         SDL_FreeSurface(GameAssets::loserImage);
         GameAssets::winnerImage = GameAssets::loserImage = nullptr;
@@ -83,15 +93,16 @@ class GameDriverTest : public testing::Test {
     }
 
     std::unique_ptr<TestCatalogue> catalogue;
+    MatchRun run;
 };
 
-TEST_F(GameDriverTest, EscapeInTheFirstFrameStepsEveryFieldOnceAndAborts) {
+TEST_F(WindowGameTest, EscapeInTheFirstFrameStepsEveryFieldOnceAndAborts) {
     UsePrototype({"##"});
     SDL_GetKeyState(nullptr)[SDLK_ESCAPE] = 1;
     clockReadings = {1000, 1016};
-    EXPECT_TRUE(PlayGame(0));
+    EXPECT_EQ(PlayGame(0), MatchEnd::aborted);
     for (int32_t k = 1; k <= 2; ++k) {
-        const PlayerField& field = *GameAssets::players[k - 1];
+        const PlayerField& field = Field(k);
         ASSERT_NE(field.fallingBlock, nullptr);
         EXPECT_EQ(field.fallTimer, 184);
         EXPECT_EQ(field.totalScore, 70 * k);
@@ -101,15 +112,15 @@ TEST_F(GameDriverTest, EscapeInTheFirstFrameStepsEveryFieldOnceAndAborts) {
     EXPECT_EQ(nextReading, 2u);
 }
 
-TEST_F(GameDriverTest, WindowCloseDuringPlayEndsAfterTheFrame) {
+TEST_F(WindowGameTest, WindowCloseDuringPlayEndsAfterTheFrame) {
     UsePrototype({"##"});
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_TRUE(PlayGame(1));
-    EXPECT_NE(GameAssets::players[0]->fallingBlock, nullptr);
-    EXPECT_NE(GameAssets::players[1]->fallingBlock, nullptr);
-    EXPECT_EQ(GameAssets::players[1]->totalScore, 140);
+    EXPECT_EQ(PlayGame(1), MatchEnd::aborted);
+    EXPECT_NE(Field(1).fallingBlock, nullptr);
+    EXPECT_NE(Field(2).fallingBlock, nullptr);
+    EXPECT_EQ(Field(2).totalScore, 140);
 }
 
 struct ClockCase {
@@ -118,29 +129,29 @@ struct ClockCase {
     int32_t fallTimer;
 };
 
-class FrameTimeTest : public GameDriverTest, public testing::WithParamInterface<ClockCase> {};
+class FrameTimeTest : public WindowGameTest, public testing::WithParamInterface<ClockCase> {};
 
 TEST_P(FrameTimeTest, FieldsAreSteppedWithTheSignedDifference) {
     UsePrototype({"##"});
     SDL_GetKeyState(nullptr)[SDLK_ESCAPE] = 1;
     clockReadings = {GetParam().first, GetParam().second};
     PlayGame(0);
-    EXPECT_EQ(GameAssets::players[0]->fallTimer, GetParam().fallTimer);
+    EXPECT_EQ(Field(1).fallTimer, GetParam().fallTimer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, FrameTimeTest,
                          testing::Values(ClockCase{1000, 900, 200}, ClockCase{1000, 1000, 200},
                                          ClockCase{0xfffffff0u, 0x10u, 168}));
 
-TEST_F(GameDriverTest, WinShowsTheEndScreenAndAddsTheScores) {
+TEST_F(WindowGameTest, WinShowsTheEndScreenAndAddsTheScores) {
     // Towers of 12-row pieces reach the top; both fields win in the same frame.
     UsePrototype({"#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#"});
     SDL_Rect lowerHalf{0, 300, 800, 300};
     SDL_FillRect(GameAssets::screen, &lowerHalf, 0x010203);
     keyOnEveryReading = true;
-    EXPECT_FALSE(PlayGame(2));
+    EXPECT_EQ(PlayGame(2), MatchEnd::completed);
     for (int32_t k = 1; k <= 2; ++k) {
-        const PlayerField& field = *GameAssets::players[k - 1];
+        const PlayerField& field = Field(k);
         EXPECT_EQ(field.wins, 1);
         EXPECT_GT(field.score, 0);
         EXPECT_EQ(field.totalScore, 70 * k + field.score);
@@ -155,36 +166,41 @@ TEST_F(GameDriverTest, WinShowsTheEndScreenAndAddsTheScores) {
     EXPECT_EQ(clip.h, 600);
 }
 
-TEST_F(GameDriverTest, AGamepadButtonLeavesTheEndScreen) {
+TEST_F(WindowGameTest, AGamepadButtonLeavesTheEndScreen) {
     UsePrototype({"#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#", "#"});
     buttonOnEveryReading = true;
-    EXPECT_FALSE(PlayGame(0));
+    EXPECT_EQ(PlayGame(0), MatchEnd::completed);
 }
 
-// A steering hook replaces the keys' command (player 2 holds left, the game ends in the third
-// frame); the observing hook sees every frame's command after its rules ran.
-TEST_F(GameDriverTest, HooksSteerEveryFrameAndSeeItAfterTheRules) {
+// A feed that changes the keys' command (player 2 holds left, the game ends in the third frame)
+// steers the rules; its frameStepped sees every frame's command after its rules ran.
+TEST_F(WindowGameTest, TheFeedsCommandSteersEveryFrameAndIsSeenAfterTheRules) {
     UsePrototype({"##"});
     clockReadings = {1000, 1016, 1032, 1048};
     int32_t frames = 0;
     std::vector<int32_t> seenElapsed;
     std::vector<int32_t> seenColumns;
-    GameHooks hooks;
-    hooks.steer = [&frames](FrameCommand& command) {
+    const MatchFeed keys = KeysFeed();
+    MatchFeed feed = keys;
+    feed.nextFrame = [&frames, &keys](MatchRun& played, FrameCommand& command) {
+        const FeedAnswer answer = keys.nextFrame(played, command);
         ++frames;
         command.controls[1].leftHeld = true;
         command.aborted = frames == 3;
+        return answer;
     };
-    hooks.observe = [&](const FrameCommand& command, const PlayerFields& fields) {
+    feed.frameStepped = [&](MatchRun& played, const FrameCommand& command) {
+        const PlayerFields& fields = played.state.fields;
         EXPECT_TRUE(fields[1]->leftHeld);
         seenElapsed.push_back(command.elapsedMs);
         seenColumns.push_back(fields[1]->fallingBlock->column);
+        return FrameVerdict::goesOn;
     };
-    EXPECT_TRUE(PlayGame(0, hooks));
+    EXPECT_EQ(PlayGame(0, feed), MatchEnd::aborted);
     EXPECT_EQ(seenElapsed, (std::vector<int32_t>{16, 16, 16}));
     // The first frame spawns the block; it then moves left once every 50 ms at most.
     EXPECT_EQ(seenColumns, (std::vector<int32_t>{29, 28, 28}));
-    EXPECT_EQ(GameAssets::players[0]->fallingBlock->column, 29);
+    EXPECT_EQ(Field(1).fallingBlock->column, 29);
 }
 
 }  // namespace
