@@ -5,7 +5,10 @@
 #include <SDL_mixer.h>
 #include <sge.h>
 
+#include <algorithm>
+
 #include "match/match_setup.h"
+#include "match/replay_commands.h"
 #include "play/game_driver.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
@@ -20,6 +23,9 @@ MatchFeed KeysFeed() {
     MatchFeed feed;
     feed.nextFrame = [](MatchRun& run, FrameCommand& command) {
         command = ReadFrameCommand(run.state.fields);
+        // A frame longer than any a replay keeps is a machine that slept: it plays as the longest
+        // one, so that the match's replay plays again.
+        command.elapsedMs = std::min(command.elapsedMs, maxReplayFrameMs);
         SteerComputers(run, command);
         return FeedAnswer::lastFrameOfPass;
     };

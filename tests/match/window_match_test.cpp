@@ -141,7 +141,10 @@ TEST_P(FrameTimeTest, FieldsAreSteppedWithTheSignedDifference) {
 
 INSTANTIATE_TEST_SUITE_P(Clock, FrameTimeTest,
                          testing::Values(ClockCase{1000, 900, 200}, ClockCase{1000, 1000, 200},
-                                         ClockCase{0xfffffff0u, 0x10u, 168}));
+                                         ClockCase{0xfffffff0u, 0x10u, 168},
+                                         // A machine that slept for an hour: a minute's frame.
+                                         ClockCase{1000, 61000, -59800},
+                                         ClockCase{1000, 3601000, -59800}));
 
 TEST_F(WindowGameTest, WinShowsTheEndScreenAndAddsTheScores) {
     // Towers of 12-row pieces reach the top; both fields win in the same frame.
