@@ -49,21 +49,23 @@ TEST(NetSession, AJoinerGetsTheNextSeatsAndTheLobby) {
 
 TEST(NetSession, AnotherVersionOrDataIsRefusedOnBothSides) {
     struct Case {
-        NetIdentity joiner;
-        std::string joinerText, hostText;
+        const char* joinerVersion;
+        uint64_t joinerBlockFileHash;
+        const char* joinerText;
+        const char* hostText;
     };
     const Case cases[] = {
-        {{"v-other", TestIdentity().blockFileHash},
+        {"v-other", TestIdentity().blockFileHash,
          "the host runs another version of Vorlith (v-test), this is v-other",
          "a machine with another version of Vorlith (v-other) was refused"},
-        {{"v-test", 1},
-         "the host plays with another data.cfl",
+        {"v-test", 1, "the host plays with another data.cfl",
          "a machine with another data.cfl was refused"},
     };
     for (const Case& c : cases) {
         TestMachine host, joiner;
         Host(host);
-        Join(joiner, HostPort(host.session), 1, c.joiner);
+        Join(joiner, HostPort(host.session), 1,
+             NetIdentity{c.joinerVersion, c.joinerBlockFileHash});
         ASSERT_TRUE(ServiceUntil({&host, &joiner}, 3000, [&] {
             return joiner.Saw(NetEventType::refused) && host.Saw(NetEventType::refused);
         }));
