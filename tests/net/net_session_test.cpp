@@ -9,6 +9,7 @@
 
 #include <random>
 
+#include "net/host_address.h"
 #include "net/net_texts.h"
 #include "net_test_support.h"
 
