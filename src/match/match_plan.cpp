@@ -14,16 +14,11 @@
 #include "match/setup_menu.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
+#include "shell/ground/stop_music.h"
 
 namespace {
 
 char pressAnyKeyText[] = "Press any key to continue...";
-
-void StopMusic() {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutMusic(0);
-    }
-}
 
 }  // namespace
 

@@ -15,14 +15,9 @@
 #include "shell/ground/game_assets.h"
 #include "shell/ground/menu_key_state.h"
 #include "shell/ground/menu_lines.h"
+#include "shell/ground/stop_music.h"
 
 namespace {
-
-void StopMusic() {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutMusic(0);
-    }
-}
 
 void DrawSetupMenu(const MatchSetupMenu& menu) {
     std::vector<std::string> lines;

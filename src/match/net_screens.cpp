@@ -27,17 +27,12 @@
 #include "shell/ground/menu_key_delay.h"
 #include "shell/ground/menu_key_state.h"
 #include "shell/ground/menu_lines.h"
+#include "shell/ground/stop_music.h"
 
 namespace {
 
 // The menus poll the session and the keys this often; the game's own frames run unpaused.
 constexpr Uint32 menuFrameRestMs = 2;
-
-void StopMusic() {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutMusic(0);
-    }
-}
 
 // A menu window closed: the others hear that this machine leaves, then the program ends as the
 // set-up menu's does.
