@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "blocks/block_draws.h"
+#include "match/match_leader.h"
 #include "match/setup_menu.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "match/match_setup.h"
+#include "match/match_choices.h"
 #include "play/computer_player.h"
 #include "play/game_driver.h"
 #include "shell/ground/game_assets.h"

@@ -1,4 +1,5 @@
-// The set-up menu's screen, the series of games it starts and the results screen after them.
+// The set-up menu's screen: its frames, and the match it starts with the settings' computer seats,
+// played and recorded.
 #include "match/match_setup.h"
 
 #include <cstdlib>

@@ -1,13 +1,7 @@
-// The set-up menu behind "New game", the series of games and the results screen.
+// The set-up menu's screen behind "New game": its frames until a match is started or the menu is
+// left.
 #pragma once
 
-#include <cstdint>
-
-// 0 random, 1 india, 2 chick, 3 war.
-using ThemeChoice = int32_t;
-
-enum class WinBy { Wins = 0, Score = 1 };
-
-const char* ThemeName(ThemeChoice choice);
-bool IsMatchLeader(int index, WinBy winBy);
+// Shows the menu from GameAssets::numPlayers on; a match started from it is planned, played and
+// recorded before this returns. Closing the window ends the process with status 1.
 void RunMatchSetup();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "blocks/block_file_hash.h"
-#include "match/match_setup.h"
+#include "match/match_choices.h"
 #include "match/replay_commands.h"
 #include "match/setup_menu.h"
 #include "play/frame_command.h"

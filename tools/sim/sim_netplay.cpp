@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/net_match.h"
+#include "match/setup_menu.h"
 #include "net/host_address.h"
 #include "net/net_identity.h"
 #include "platform/clock.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "match/match_setup.h"
+#include "match/match_choices.h"
 #include "play/computer_player.h"
 
 struct NetPeerOptions {
