@@ -1,3 +1,5 @@
+// The messages' byte layout: one field list per message, walked by both the encoder and the
+// decoder, with every range checked on the way in.
 #include "net/net_message.h"
 
 #include <algorithm>

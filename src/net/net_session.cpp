@@ -1,3 +1,5 @@
+// The session over ENet: hosting and joining, admission to the seats, the dispatch and relay of
+// every message, the round trip and input delay, and readiness between games.
 #include "net/net_session.h"
 
 #include <enet/enet.h>
