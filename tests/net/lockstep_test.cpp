@@ -226,6 +226,14 @@ TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {
     EXPECT_TRUE(RecordFingerprint(lockstep, 2, 200, 7));
     EXPECT_TRUE(RecordFingerprint(lockstep, 0, 200, 8));
     EXPECT_EQ(lockstep.desyncTick, 200);
+    // The first tick that differed is the one named: not a later one, and an earlier one that
+    // arrives late takes its place.
+    lockstep.nextTick = 300;
+    EXPECT_TRUE(RecordFingerprint(lockstep, 2, 300, 7));
+    EXPECT_TRUE(RecordFingerprint(lockstep, 0, 300, 8));
+    EXPECT_EQ(lockstep.desyncTick, 200);
+    EXPECT_TRUE(RecordFingerprint(lockstep, 1, 100, 43));
+    EXPECT_EQ(lockstep.desyncTick, 100);
 }
 
 TEST(Lockstep, InputDelayCoversHalfTheRoundTripAndAMargin) {
