@@ -234,4 +234,28 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
     }));
 }
 
+// A joiner's commands for a seat another joiner owns: the host neither takes them nor passes them
+// on, so the owner never hears another machine's keys for its own seat.
+TEST(NetSession, CommandsForAnotherMachinesSeatAreNotPassedOn) {
+    TestMachine host, a, b;
+    Host(host);
+    JoinAndWait(host, a);
+    JoinAndWait(host, b);
+    ASSERT_TRUE(StartNetMatch(host.session, MatchStart{}));
+    ASSERT_TRUE(ServiceUntil({&host, &a, &b}, 3000, [&] {
+        return a.Saw(NetEventType::matchStarted) && b.Saw(NetEventType::matchStarted);
+    }));
+    ASSERT_EQ(host.session.match.seatMachine[2], b.session.localMachine);
+    TickCommands forged;
+    forged.seat = 2;
+    forged.firstTick = 5;
+    forged.controls[0].leftHeld = true;
+    SendRaw(a.session.peers[0].peer, Bytes(forged));
+    const NetDrops& atHost = host.session.peers[0].drops;
+    ASSERT_TRUE(ServiceUntil({&host, &a, &b}, 3000, [&] { return atHost.notItsSeat >= 1; }));
+    ServiceUntil({&host, &a, &b}, 300, [] { return false; });
+    EXPECT_EQ(atHost.notItsSeat, 1u);
+    EXPECT_EQ(b.session.peers[0].drops.Total(), 0u);
+}
+
 }  // namespace
