@@ -17,7 +17,7 @@ test-deps:
 	@sh scripts/install-deps.sh test
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLITH_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -37,7 +37,8 @@ test: test-deps build deb
 	$(MAKE) sanitize
 
 sanitize: test-deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVORLITH_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DVORLITH_SANITIZE=ON \
+		-DVORLITH_WERROR=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j 2 -L sanitize
 

@@ -1,6 +1,7 @@
 // The leader test of the results screen: nobody else has a greater value, so ties make every tied
 // player a leader.
-#include "match/match_setup.h"
+#include "match/match_leader.h"
+
 #include "play/player_field.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The set-up menu's screen, the series of games it starts and the results screen after them.
+// The set-up menu's screen: its frames, and the match it starts with the settings' computer seats,
+// played and recorded.
 #include "match/match_setup.h"
 
 #include <algorithm>
@@ -16,14 +17,9 @@
 #include "shell/ground/game_assets.h"
 #include "shell/ground/menu_key_state.h"
 #include "shell/ground/menu_lines.h"
+#include "shell/ground/stop_music.h"
 
 namespace {
-
-void StopMusic() {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutMusic(0);
-    }
-}
 
 void DrawSetupMenu(const MatchSetupMenu& menu) {
     std::vector<std::string> lines;

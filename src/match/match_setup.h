@@ -1,12 +1,7 @@
-// The set-up menu behind "New game", the series of games and the results screen.
+// The set-up menu's screen behind "New game": its frames until a match is started or the menu is
+// left.
 #pragma once
 
-#include <cstdint>
-
-#include "play/advance_fields.h"
-#include "play/match_settings.h"
-
-const char* ThemeName(ThemeChoice choice);
-// No other field of the match has a greater value (total score or wins) than fields[index].
-bool IsMatchLeader(const PlayerFields& fields, int index, WinBy winBy);
+// Shows the menu from GameAssets::numPlayers on; a match started from it is planned, played and
+// recorded before this returns. Closing the window ends the process with status 1.
 void RunMatchSetup();

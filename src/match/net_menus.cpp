@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "net/host_address.h"
 #include "net/net_session.h"
 #include "shell/ground/menu_key_delay.h"
 
@@ -38,11 +39,8 @@ bool IsDigit(char c) {
 }  // namespace
 
 uint16_t NetworkMenuPort(const NetworkMenu& menu) {
-    if (menu.portText.empty() || menu.portText.size() > maxPortChars) {
-        return 0;
-    }
-    const long port = std::strtol(menu.portText.c_str(), nullptr, 10);
-    return port >= 1 && port <= 65535 ? static_cast<uint16_t>(port) : 0;
+    uint16_t port = 0;
+    return ParsePort(menu.portText, port) ? port : 0;
 }
 
 NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const std::string& typed,

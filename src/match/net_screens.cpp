@@ -26,6 +26,7 @@
 #include "shell/ground/menu_key_delay.h"
 #include "shell/ground/menu_key_state.h"
 #include "shell/ground/menu_lines.h"
+#include "shell/ground/stop_music.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Little-endian fixed fields and varints for the replay file.
 #include "match/replay_bytes.h"
 
+#include "archive/byte_order.h"
+
 void PutFixed(std::vector<uint8_t>& out, uint64_t value, int32_t bytes) {
-    for (int32_t i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(bytes));
+    WriteLE(out.data() + at, value, static_cast<size_t>(bytes));
 }
 
 void PutVarint(std::vector<uint8_t>& out, uint64_t value) {
@@ -19,10 +21,7 @@ ByteRead GetFixed(ByteReader& in, int32_t bytes, uint64_t& value) {
     if (in.Left() < static_cast<size_t>(bytes)) {
         return ByteRead::Truncated;
     }
-    value = 0;
-    for (int32_t i = 0; i < bytes; ++i) {
-        value |= static_cast<uint64_t>(in.at[i]) << (8 * i);
-    }
+    value = ReadLE(in.at, static_cast<size_t>(bytes));
     in.at += bytes;
     return ByteRead::Ok;
 }

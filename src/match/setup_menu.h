@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "match/match_setup.h"
+#include "play/match_settings.h"
 #include "shell/ground/game_assets.h"
 
 constexpr int32_t setupMenuLines = 6;
@@ -27,6 +27,9 @@ SetupMenuAction UpdateMatchSetupMenu(MatchSetupMenu& menu, const Uint8* keys, in
 
 // The text of line 1..6, with "> " in front of the selected one.
 std::string SetupMenuLineText(const MatchSetupMenu& menu, int32_t line);
+
+// The menu's name of a theme choice: "random", "india theme", ...; "" for none of them.
+const char* ThemeName(ThemeChoice choice);
 
 // The theme a game is played with: a fresh rand() draw for "random", else the chosen theme.
 ThemeIndex ThemeForGame(ThemeChoice choice);

@@ -7,17 +7,12 @@
 
 #include <algorithm>
 
+#include "match/match_leader.h"
 #include "match/match_setup.h"
 #include "match/replay_commands.h"
 #include "play/game_driver.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
-
-namespace {
-
-char pressAnyKeyText[] = "Press any key to continue...";
-
-}  // namespace
 
 MatchFeed KeysFeed() {
     MatchFeed feed;
@@ -61,8 +56,9 @@ void PresentResults(const PlayerFields& fields, WinBy winBy) {
     const int32_t lineHeight = sge_BF_GetHeight(GameAssets::font);
     for (size_t i = 0; i < fields.size(); ++i) {
         const PlayerField& field = *fields[i];
-        const Sint16 x = (i == 0 || i == 2) ? 0 : 400;
-        const Sint16 y = (i == 0 || i == 1) ? 0 : 300;
+        const QuadrantOrigin origin = QuadrantOriginOf(static_cast<int32_t>(i) + 1);
+        const auto x = static_cast<Sint16>(origin.x);
+        const auto y = static_cast<Sint16>(origin.y);
         SDL_Rect quadrant = {x, y, 400, 300};
         SDL_SetClipRect(screen, &quadrant);
         SDL_Rect at = {x, y, 0, 0};
@@ -77,8 +73,7 @@ void PresentResults(const PlayerFields& fields, WinBy winBy) {
     }
     SDL_Rect whole = {0, 0, 800, 600};
     SDL_SetClipRect(screen, &whole);
-    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, pressAnyKeyText);
-    sge_BF_textout(screen, GameAssets::font, pressAnyKeyText, 400 - size.w / 2, 300 - size.h / 2);
+    DrawPressAnyKeyText();
     SDL_UpdateRect(screen, 0, 0, 0, 0);
     if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);

@@ -1,3 +1,4 @@
+// The ports and host names people type, and the hosting machine's name and addresses.
 #include "net/host_address.h"
 
 #include <arpa/inet.h>
@@ -36,6 +37,29 @@ std::vector<std::string> InterfaceAddresses() {
 }
 
 }  // namespace
+
+bool ParsePort(const std::string& digits, uint16_t& port) {
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const long value = std::stol(digits);
+    if (value < 1 || value > 65535) {
+        return false;
+    }
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+bool ParseHostAndPort(const std::string& text, std::string& host, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    host = text.substr(0, colon);
+    port = defaultNetPort;
+    if (host.empty()) {
+        return false;
+    }
+    return colon == std::string::npos || ParsePort(text.substr(colon + 1), port);
+}
 
 std::string HostingText(uint16_t port) {
     char name[256] = "";

@@ -1,3 +1,5 @@
+// The lockstep's window of commands by tick and seat, the local seats' commands ahead by the
+// input delay, and the fingerprints compared tick by tick.
 #include "net/lockstep.h"
 
 #include <algorithm>

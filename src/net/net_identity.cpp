@@ -1,3 +1,5 @@
+// A machine's identity: its version text and the FNV-1a hash of the archive and block file it
+// plays, read a piece at a time.
 #include "net/net_identity.h"
 
 #include <cstdio>

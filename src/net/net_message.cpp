@@ -1,33 +1,34 @@
+// The messages' byte layout: one field list per message, walked by both the encoder and the
+// decoder, with every range checked on the way in.
 #include "net/net_message.h"
 
 #include <algorithm>
 #include <type_traits>
 #include <utility>
 
+#include "archive/byte_order.h"
+
 namespace {
 
 constexpr uint8_t magic[4] = {'V', 'L', 'N', 'T'};
 constexpr size_t headerBytes = 7;  // magic, protocol version, type
 
-// Appends little-endian numbers to a fixed buffer; a write past its end is cut, never made.
+// Appends little-endian numbers to a fixed buffer; a write past its end is never made.
 struct Writer {
     EncodedMessage& out;
     void Byte(uint8_t value) {
         if (out.size < out.bytes.size())
             out.bytes[out.size++] = value;
     }
-    void U16(uint16_t value) {
-        Byte(static_cast<uint8_t>(value));
-        Byte(static_cast<uint8_t>(value >> 8));
+    void Fixed(uint64_t value, size_t count) {
+        if (out.bytes.size() - out.size >= count) {
+            WriteLE(out.bytes.data() + out.size, value, count);
+            out.size += count;
+        }
     }
-    void U32(uint32_t value) {
-        U16(static_cast<uint16_t>(value));
-        U16(static_cast<uint16_t>(value >> 16));
-    }
-    void U64(uint64_t value) {
-        U32(static_cast<uint32_t>(value));
-        U32(static_cast<uint32_t>(value >> 32));
-    }
+    void U16(uint16_t value) { Fixed(value, 2); }
+    void U32(uint32_t value) { Fixed(value, 4); }
+    void U64(uint64_t value) { Fixed(value, 8); }
     // The range is the reader's to check.
     template <typename T>
     void Ranged(T value, uint8_t, uint8_t) {
@@ -67,22 +68,20 @@ struct Reader {
         return data[at++];
     }
     void Byte(uint8_t& value) { value = Next(); }
-    void U16(uint16_t& value) {
-        const uint16_t low = Next();
-        value = static_cast<uint16_t>(low | (Next() << 8));
+    template <typename T>
+    void Fixed(T& value, size_t count) {
+        if (size - at < count) {
+            failed = true;
+            at = size;
+            value = 0;
+            return;
+        }
+        value = static_cast<T>(ReadLE(data + at, count));
+        at += count;
     }
-    void U32(uint32_t& value) {
-        uint16_t low = 0, high = 0;
-        U16(low);
-        U16(high);
-        value = low | (static_cast<uint32_t>(high) << 16);
-    }
-    void U64(uint64_t& value) {
-        uint32_t low = 0, high = 0;
-        U32(low);
-        U32(high);
-        value = low | (static_cast<uint64_t>(high) << 32);
-    }
+    void U16(uint16_t& value) { Fixed(value, 2); }
+    void U32(uint32_t& value) { Fixed(value, 4); }
+    void U64(uint64_t& value) { Fixed(value, 8); }
     template <typename T>
     void Ranged(T& value, uint8_t lowest, uint8_t highest) {
         const uint8_t byte = Next();

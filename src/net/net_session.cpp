@@ -1,3 +1,5 @@
+// The session over ENet: hosting and joining, admission to the seats, the dispatch and relay of
+// every message, the round trip and input delay, and readiness between games.
 #include "net/net_session.h"
 
 #include <enet/enet.h>
@@ -505,26 +507,6 @@ bool InitNetwork() {
         return true;
     }();
     return ready;
-}
-
-bool ParseHostAndPort(const std::string& text, std::string& host, uint16_t& port) {
-    const size_t colon = text.rfind(':');
-    host = text.substr(0, colon);
-    port = defaultNetPort;
-    if (host.empty())
-        return false;
-    if (colon == std::string::npos)
-        return true;
-    const std::string digits = text.substr(colon + 1);
-    if (digits.empty() || digits.size() > 5 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return false;
-    }
-    const long value = std::strtol(digits.c_str(), nullptr, 10);
-    if (value < 1 || value > 65535)
-        return false;
-    port = static_cast<uint16_t>(value);
-    return true;
 }
 
 bool HostSession(NetSession& session, uint16_t port, const NetIdentity& identity, uint8_t seatCount,

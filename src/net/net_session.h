@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "net/host_address.h"
 #include "net/lockstep.h"
 #include "net/net_message.h"
 
 struct _ENetHost;
 struct _ENetPeer;
 
-constexpr uint16_t defaultNetPort = 24242;
 constexpr int32_t maxJoiners = maxMachines - 1;
 // A machine not heard from for this long has left.
 constexpr uint32_t peerSilenceLimitMs = 5000;
@@ -107,9 +107,6 @@ struct NetSession {
 
 // Starts ENet once per process; false when it cannot.
 bool InitNetwork();
-
-// Splits "HOST" or "HOST:PORT" (the port 1 to 65535, defaultNetPort when left out).
-bool ParseHostAndPort(const std::string& text, std::string& host, uint16_t& port);
 
 // Hosting and joining close what the session held before.
 // Hosts on a port (0: any free one; session.host's address then holds it) with the given local

@@ -1,3 +1,5 @@
+// The network matches' texts for players: refusals on both sides, departures, a game out of step
+// and the hosts that cannot be reached, found or hosted on.
 #include "net/net_texts.h"
 
 std::string RefusalText(RefuseReason reason, const std::string& hostVersion,

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "play/gamepad_controls.h"
 #include "play/player_field.h"
+#include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
 
 namespace {
@@ -31,12 +32,6 @@ void MarkQuadrant(int32_t quadrant) {
 }
 
 }  // namespace
-
-void StopMusic() {
-    if (GameAssets::audioEnabled) {
-        Mix_FadeOutMusic(0);
-    }
-}
 
 void StopGameSounds() {
     if (GameAssets::audioEnabled) {
@@ -79,22 +74,15 @@ void ShowFrame(const PlayerFields& fields, uint8_t markedSeats) {
 void PresentEndScreen(const PlayerFields& fields, int32_t winner) {
     StopGameSounds();
     for (size_t j = 0; j < fields.size(); ++j) {
-        const int32_t x = j % 2 == 0 ? 0 : 400;
-        const int32_t y = j < 2 ? 0 : 300;
-        SetClip(x, y, 400, 300);
-        SDL_Rect to{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        const QuadrantOrigin origin = QuadrantOriginOf(static_cast<int32_t>(j) + 1);
+        SetClip(origin.x, origin.y, 400, 300);
+        SDL_Rect to{static_cast<Sint16>(origin.x), static_cast<Sint16>(origin.y), 0, 0};
         SDL_Surface* picture =
             static_cast<int32_t>(j) == winner ? GameAssets::winnerImage : GameAssets::loserImage;
         SDL_UpperBlit(picture, nullptr, GameAssets::screen, &to);
     }
     SetClip(0, 0, 800, 600);
-    char prompt[] = "Press any key to continue...";
-    if (GameAssets::font != nullptr) {
-        const SDL_Rect size = sge_BF_TextSize(GameAssets::font, prompt);
-        sge_BF_textout(GameAssets::screen, GameAssets::font, prompt,
-                       static_cast<Sint16>(400 - size.w / 2),
-                       static_cast<Sint16>(300 - size.h / 2));
-    }
+    DrawPressAnyKeyText();
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);

@@ -9,6 +9,7 @@
 #include "play/advance_fields.h"
 #include "play/frame_command.h"
 #include "shell/ground/game_assets.h"
+#include "shell/ground/stop_music.h"
 
 // Starts the theme's music and the frame clock: a game's first frame counts from here.
 void StartGameMusicAndClock(ThemeIndex theme);
@@ -22,9 +23,6 @@ FrameCommand ReadFrameCommand(const PlayerFields& fields);
 // each field whose bit is set in markedSeats (bit k for fields[k]: a network match's own seats),
 // then the whole screen at once; the frame clock moves on to this frame.
 void ShowFrame(const PlayerFields& fields, uint8_t markedSeats = 0);
-
-// Stops the music.
-void StopMusic();
 
 // Stops the game's sounds and music.
 void StopGameSounds();

@@ -2,9 +2,12 @@
 // repeats and a tap meant for the game do not skip them.
 #include "play/press_any_key.h"
 
+#include <sge.h>
+
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
 
 PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount,
@@ -79,6 +82,16 @@ AnyKeyAnswer PollAnyKey(AnyKeyWait& wait) {
         }
     }
     return AnyKeyAnswer::waiting;
+}
+
+void DrawPressAnyKeyText() {
+    char text[] = "Press any key to continue...";
+    if (GameAssets::font != nullptr) {
+        const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text);
+        sge_BF_textout(GameAssets::screen, GameAssets::font, text,
+                       static_cast<Sint16>(400 - size.w / 2),
+                       static_cast<Sint16>(300 - size.h / 2));
+    }
 }
 
 void WaitForAnyKey() {

@@ -60,6 +60,10 @@ AnyKeyWait StartAnyKeyWait();
 // the window; never waits.
 AnyKeyAnswer PollAnyKey(AnyKeyWait& wait);
 
+// Writes "Press any key to continue..." in the middle of the screen in the game's font (once it is
+// loaded); the end screens and the results screen draw it over their pictures.
+void DrawPressAnyKeyText();
+
 // Waits for a fresh key or gamepad button on the screen just presented; closing the window ends the
 // process with status 0. Reads the clock but leaves the frame clock alone.
 void WaitForAnyKey();

@@ -9,6 +9,7 @@
 #include "screens/credits_scroll.h"
 #include "shell/ground/frame_input.h"
 #include "shell/ground/game_assets.h"
+#include "shell/ground/stop_music.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ void RunCredits() {
     GameAssets::framePrev = GameAssets::frameNow;
     while (!CreditsFinished(offset, lineHeight, lineCount)) {
         if (ReadFrameInput()) {
-            if (GameAssets::audioEnabled) {
-                Mix_FadeOutMusic(0);
-            }
+            StopMusic();
             std::exit(1);
         }
         if (GameAssets::keyState[SDLK_ESCAPE] || GameAssets::keyState[SDLK_SPACE]) {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <climits>
 
-#include "net/net_session.h"
+#include "net/host_address.h"
 
 bool ReadDecimalInt(const char* text, int* value) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -52,13 +52,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             // The port is optional: a next word that is no number is another switch.
             if (i + 1 < args.size() && !args[i + 1].empty() &&
                 std::isdigit(static_cast<unsigned char>(args[i + 1][0]))) {
-                int port = 0;
                 ++i;
-                if (!ReadDecimalInt(args[i].c_str(), &port) || port < 1 || port > 65535) {
+                if (!ParsePort(args[i], result.hostPort)) {
                     result.valid = false;
                     return result;
                 }
-                result.hostPort = static_cast<uint16_t>(port);
             }
         } else if (args[i] == "-join") {
             std::string host;

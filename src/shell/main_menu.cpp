@@ -13,6 +13,7 @@
 #include "shell/ground/game_version.h"
 #include "shell/ground/menu_key_delay.h"
 #include "shell/ground/menu_key_state.h"
+#include "shell/ground/stop_music.h"
 #include "shell/main_menu_keys.h"
 #include "shell/settings_screen.h"
 
@@ -91,9 +92,7 @@ void RunMainMenu() {
     MainMenu menu;
     for (;;) {
         if (ReadFrameInput(PressMenuKeys)) {
-            if (GameAssets::audioEnabled) {
-                Mix_FadeOutMusic(0);
-            }
+            StopMusic();
             SDL_FreeSurface(title);
             return;
         }

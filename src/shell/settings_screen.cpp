@@ -12,6 +12,7 @@
 #include "shell/ground/menu_key_state.h"
 #include "shell/ground/menu_lines.h"
 #include "shell/ground/settings_file.h"
+#include "shell/ground/stop_music.h"
 #include "shell/settings_menu.h"
 
 namespace {
@@ -35,9 +36,7 @@ void RunSettings() {
         if (ReadFrameInput(PressMenuKeys)) {
             // What was chosen is kept: closing the window is a way of leaving the screen too.
             SaveSettings(SettingsPath(), GameAssets::settings);
-            if (GameAssets::audioEnabled) {
-                Mix_FadeOutMusic(0);
-            }
+            StopMusic();
             std::exit(1);
         }
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);

@@ -1,7 +1,6 @@
-// Start-up and shutdown: the command line, the settings file, SDL and the window, the gamepads,
-// the archive, the font, audio, the block catalogue and graphics set, then the intro and the main
-// menu. Every fatal failure writes its one line and ends the process with status 1; the exit
-// handlers close the mixer (when it opened) and then SDL on every path.
+// Start-up and shutdown: SDL and the window, the gamepads, the archive, the font, audio, the block
+// catalogue and graphics set. Every fatal failure writes its one line and ends the process with
+// status 1; the exit handlers close the mixer (when it opened) and then SDL on every path.
 #include "shell/startup.h"
 
 #include <SDL.h>
@@ -11,23 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <string>
-#include <vector>
 
 #include "archive/datafile.h"
 #include "blocks/block_catalogue.h"
 #include "blocks/loaded_assets.h"
-#include "match/net_screens.h"
 #include "platform/clock.h"
-#include "screens/intro.h"
-#include "shell/command_line.h"
 #include "shell/ground/audio_volumes.h"
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
-#include "shell/ground/settings_file.h"
-#include "shell/main_menu.h"
-#include "shell/replay_start.h"
 
 namespace {
 
@@ -149,29 +140,4 @@ void StartUp(bool fullScreen) {
     std::fflush(stdout);
     std::srand(timeGetTime());
     LoadBlocks();
-}
-
-int RunGame(int argc, char** argv) {
-    const CommandLine commandLine =
-        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!commandLine.valid) {
-        Fail(stderr, "Possible parameters: -players [n] and -skiplogo\n");
-    }
-    GameAssets::numPlayers = commandLine.numPlayers;
-    GameAssets::showIntro = commandLine.showIntro;
-    GameAssets::settings = LoadSettings(SettingsPath());
-    const bool fullScreen = GameAssets::settings.fullScreen && !commandLine.window;
-    if (!commandLine.replayPath.empty()) {
-        RunReplay(commandLine.replayPath, fullScreen);
-    }
-
-    StartUp(fullScreen);
-    if (GameAssets::showIntro) {
-        RunIntro();
-    }
-    if (commandLine.hostPort != 0 || !commandLine.joinAddress.empty()) {
-        RunNetworkMenu(NetworkStart{commandLine.hostPort, commandLine.joinAddress});
-    }
-    RunMainMenu();
-    ShutDown();
 }

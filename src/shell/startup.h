@@ -1,10 +1,7 @@
-// Start-up and shutdown of the whole program, and the steps of the start-up that a tool showing
-// games the game's way (vorlith-sim --watch) takes as well. Each step that fails writes the game's
+// Start-up and shutdown of the program, step by step, so that a tool showing games the game's way
+// (vorlith-sim --watch) takes the steps it needs as well. Each step that fails writes the game's
 // message and ends the process with status 1.
 #pragma once
-
-// Runs the program with its command line; ends the process with status 0 or 1.
-int RunGame(int argc, char** argv);
 
 // SDL with audio and video, the 800 x 600 screen (full screen, or a window) with its caption, key
 // repeat, SGE's updates off.

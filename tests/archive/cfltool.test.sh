@@ -169,12 +169,12 @@ expect_error list
 expect_error list missing.cfl
 expect_error list src/blocks.txt
 expect_error extract one.cfl absent
-expect_error extract one.cfl ../a
-expect_error extract one.cfl sub/a
-expect_error extract one.cfl ..
-expect_error extract one.cfl .
-expect_error extract one.cfl a/
-expect_error extract one.cfl /a
+# A name that is no plain file name is refused as such, before the archive is searched for it.
+for name in ../a sub/a .. . a/ /a; do
+  expect_error extract one.cfl "$name"
+  grep -qF "entry name $name is not a plain file name" err.txt ||
+    fail "extract $name: $(cat err.txt)"
+done
 expect_error extract missing.cfl a
 expect_error extract one.cfl a no_such_dir/a
 expect_error append host src/blocks.txt

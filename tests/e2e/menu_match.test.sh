@@ -1,5 +1,6 @@
-# The menus and a one-game match in a real window: main menu, set-up menu with every setting
-# changed, two fields steered for a few seconds, Escape back to the main menu, then "Quit".
+# The menus and a match in a real window: main menu, set-up menu with every setting changed, two
+# fields steered for a few seconds, Escape in the first of two games back to the main menu with no
+# results screen, then "Quit".
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
@@ -57,6 +58,7 @@ press 12_games_line Down
 press 13_games_2 Right
 press 14_games_1 Left
 same_region "$(at 14_games_1)" "$LINE3" "$(at 12_games_line)" || fail "Left on Games did not go back"
+press 14_games_2_again Right
 
 press 15_winby_line Down
 press 16_winby_score Right
@@ -64,7 +66,7 @@ changed "$(at 16_winby_score)" "$LINE4" "$(at 15_winby_line)" || fail "Right on 
 press 17_start_line Down
 note "set-up menu answered every key"
 
-# A two-player game of one game. The game runs on while the test waits, so the pictures taken
+# A two-player match of two games. The game runs on while the test waits, so the pictures taken
 # now are checked after the program has ended.
 long_press Return
 sleep 0.3
@@ -75,7 +77,7 @@ PLAY=$(at 18_playing)
 hold Right 1 a
 shot 19_playing_later
 LATER=$(at 19_playing_later)
-# Escape ends the game without a winner and the match returns to the main menu.
+# Escape ends the game without a winner and with it the match: back to the main menu, no results.
 tap Escape
 sleep 0.5
 shot 20_back_in_main_menu

@@ -1,9 +1,10 @@
 // The results screen's leader test over the match's fields.
+#include "match/match_leader.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "match/match_setup.h"
 #include "play/player_field.h"
 
 namespace {

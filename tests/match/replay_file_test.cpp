@@ -84,6 +84,31 @@ TEST(ReplayFile, AMatchComesBackAsRecorded) {
     }
 }
 
+TEST(ReplayFile, GamesAroundAThousandFramesKeepTheirCheckpoints) {
+    for (const int64_t frames : {999, 1000, 1001, 1999, 2000}) {
+        SCOPED_TRACE(frames);
+        Replay recorded;
+        recorded.settings.themes = {0};
+        ReplayGame& game = recorded.games.emplace_back();
+        FrameCommand command;
+        command.elapsedMs = 2;
+        for (int64_t frame = 0; frame < frames; ++frame) {
+            command.controls[0].leftHeld = frame % 300 < 100;
+            RecordCommand(game.commands, command);
+            if (IsCheckpointFrame(game.commands.frameCount)) {
+                game.checkpoints.push_back({static_cast<uint64_t>(frame), 7});
+            }
+        }
+        ASSERT_EQ(game.checkpoints.size(), static_cast<size_t>(frames / 1000));
+        const std::vector<uint8_t> bytes = EncodeReplay(recorded);
+        Replay read;
+        ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), read), "");
+        ASSERT_EQ(read.games.size(), 1u);
+        EXPECT_EQ(read.games[0].checkpoints, game.checkpoints);
+        EXPECT_EQ(read.games[0].commands.frameCount, frames);
+    }
+}
+
 TEST(ReplayFile, ATenMinuteFourPlayerMatchStaysWellUnderAMegabyte) {
     const Replay match = SyntheticMatch(42, 4, 1, 600);
     const size_t size = EncodeReplay(match).size();

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "net_test_support.h"
+
 namespace {
 
 // Seat s's controls in its k-th scheduled tick, the same on every machine that checks them.
@@ -106,7 +108,7 @@ struct Simulation {
                     continue;
                 stepped[m].push_back(StepTick(lockstep));
                 if (IsFingerprintTick(lockstep.nextTick)) {
-                    const uint64_t print = Fingerprint(stepped[m]);
+                    const uint64_t print = CommandStreamFingerprint(stepped[m]);
                     RecordFingerprint(lockstep, static_cast<int8_t>(m), lockstep.nextTick, print);
                     Post(m, now,
                          PileFingerprint{static_cast<int8_t>(m), 0, lockstep.nextTick, print},
@@ -116,16 +118,6 @@ struct Simulation {
             if (done)
                 return;
         }
-    }
-
-    static uint64_t Fingerprint(const std::vector<FrameCommand>& commands) {
-        uint64_t hash = 1469598103934665603ULL;
-        for (const FrameCommand& command : commands) {
-            for (const FieldControls& controls : command.controls) {
-                hash = (hash ^ (controls.leftHeld + 2u * controls.rightHeld)) * 1099511628211ULL;
-            }
-        }
-        return hash;
     }
 };
 
@@ -234,6 +226,14 @@ TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {
     EXPECT_TRUE(RecordFingerprint(lockstep, 2, 200, 7));
     EXPECT_TRUE(RecordFingerprint(lockstep, 0, 200, 8));
     EXPECT_EQ(lockstep.desyncTick, 200);
+    // The first tick that differed is the one named: not a later one, and an earlier one that
+    // arrives late takes its place.
+    lockstep.nextTick = 300;
+    EXPECT_TRUE(RecordFingerprint(lockstep, 2, 300, 7));
+    EXPECT_TRUE(RecordFingerprint(lockstep, 0, 300, 8));
+    EXPECT_EQ(lockstep.desyncTick, 200);
+    EXPECT_TRUE(RecordFingerprint(lockstep, 1, 100, 43));
+    EXPECT_EQ(lockstep.desyncTick, 100);
 }
 
 TEST(Lockstep, InputDelayCoversHalfTheRoundTripAndAMargin) {

@@ -17,16 +17,6 @@ FieldControls Planned(int32_t seat, uint32_t tick) {
     return FieldControls{(bits & 1) != 0, (bits & 2) != 0};
 }
 
-uint64_t Fingerprint(const std::vector<FrameCommand>& stream) {
-    uint64_t hash = 1469598103934665603ULL;
-    for (const FrameCommand& command : stream) {
-        for (const FieldControls& controls : command.controls) {
-            hash = (hash ^ (controls.leftHeld + 2u * controls.rightHeld)) * 1099511628211ULL;
-        }
-    }
-    return hash;
-}
-
 constexpr uint32_t warmUpTicks = 50;
 
 struct Played {
@@ -67,7 +57,8 @@ Played PlayTicks(const std::vector<TestMachine*>& machines, uint32_t ticks, uint
                 waitingSince[m] = 0;
                 played.streams[m].push_back(StepTick(lockstep));
                 if (IsFingerprintTick(lockstep.nextTick)) {
-                    SendFingerprint(session, lockstep.nextTick, Fingerprint(played.streams[m]));
+                    SendFingerprint(session, lockstep.nextTick,
+                                    CommandStreamFingerprint(played.streams[m]));
                 }
             }
             done = done && lockstep.nextTick >= ticks;

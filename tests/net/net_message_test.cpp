@@ -87,9 +87,30 @@ TEST(NetMessage, OnlyTheHandshakeCrossesVersions) {
     EXPECT_EQ(std::get<JoinRequest>(decoded.message).protocolVersion, netProtocolVersion + 1);
     EXPECT_EQ(std::get<JoinRequest>(decoded.message).versionText, "v9");
 
+    // The host of another version refuses: the joiner still reads why, and the host's version.
+    encoded = EncodeMessage(JoinRefuse{netProtocolVersion + 1, RefuseReason::otherVersion, "v9"});
+    decoded = DecodeMessage(encoded.bytes.data(), encoded.size);
+    ASSERT_EQ(decoded.error, DecodeError::none);
+    const auto& refusal = std::get<JoinRefuse>(decoded.message);
+    EXPECT_EQ(refusal.protocolVersion, netProtocolVersion + 1);
+    EXPECT_EQ(refusal.reason, RefuseReason::otherVersion);
+    EXPECT_EQ(refusal.hostVersionText, "v9");
+
     encoded = EncodeMessage(Ping{1});
     encoded.bytes[4] = static_cast<uint8_t>(netProtocolVersion + 1);
     EXPECT_EQ(DecodeMessage(encoded.bytes.data(), encoded.size).error, DecodeError::otherProtocol);
+}
+
+// The bytes on the wire of one message, pinned: the magic, protocol version 2, the type, and the
+// numbers lowest byte first. Every build of this protocol reads exactly these; other bytes need
+// another protocol version.
+TEST(NetMessage, AFingerprintsBytesAreTheProtocols) {
+    const EncodedMessage encoded =
+        EncodeMessage(PileFingerprint{3, 8, 4200, 0x8000000000000001ULL});
+    const std::vector<uint8_t> expected = {'V', 'L', 'N', 'T', 2, 0, 7, 3, 8, 0x68, 0x10,
+                                           0,   0,   1,   0,   0, 0, 0, 0, 0, 0x80};
+    EXPECT_EQ(std::vector<uint8_t>(encoded.bytes.begin(), encoded.bytes.begin() + encoded.size),
+              expected);
 }
 
 struct BadBytes {
@@ -139,6 +160,9 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
         {"control bits", With(tick, 14, 4), DecodeError::badValue},
         {"count past the end", With(tick, 13, 3), DecodeError::badLength},
         {"text past the end", With(request, 7, 40), DecodeError::badLength},
+        {"text longer than the bytes left",
+         With(Bytes(JoinRefuse{netProtocolVersion, RefuseReason::otherData, "v"}), 8, 5),
+         DecodeError::badLength},
         {"no seats", With(request, 7 + 2 + 8, 0), DecodeError::badValue},
         {"seat kind", With(request, 7 + 2 + 8 + 1, 9), DecodeError::badValue},
         {"machine 4", With(Bytes(Leave{1}), 7, 4), DecodeError::badValue},

@@ -9,6 +9,7 @@
 
 #include <random>
 
+#include "net/host_address.h"
 #include "net/net_texts.h"
 #include "net_test_support.h"
 
@@ -49,21 +50,23 @@ TEST(NetSession, AJoinerGetsTheNextSeatsAndTheLobby) {
 
 TEST(NetSession, AnotherVersionOrDataIsRefusedOnBothSides) {
     struct Case {
-        NetIdentity joiner;
-        std::string joinerText, hostText;
+        const char* joinerVersion;
+        uint64_t joinerBlockFileHash;
+        const char* joinerText;
+        const char* hostText;
     };
     const Case cases[] = {
-        {{"v-other", TestIdentity().blockFileHash},
+        {"v-other", TestIdentity().blockFileHash,
          "the host runs another version of Vorlith (v-test), this is v-other",
          "a machine with another version of Vorlith (v-other) was refused"},
-        {{"v-test", 1},
-         "the host plays with another data.cfl",
+        {"v-test", 1, "the host plays with another data.cfl",
          "a machine with another data.cfl was refused"},
     };
     for (const Case& c : cases) {
         TestMachine host, joiner;
         Host(host);
-        Join(joiner, HostPort(host.session), 1, c.joiner);
+        Join(joiner, HostPort(host.session), 1,
+             NetIdentity{c.joinerVersion, c.joinerBlockFileHash});
         ASSERT_TRUE(ServiceUntil({&host, &joiner}, 3000, [&] {
             return joiner.Saw(NetEventType::refused) && host.Saw(NetEventType::refused);
         }));
@@ -229,6 +232,30 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
         }
         return hostTicks >= 100 && joinerTicks >= 100;
     }));
+}
+
+// A joiner's commands for a seat another joiner owns: the host neither takes them nor passes them
+// on, so the owner never hears another machine's keys for its own seat.
+TEST(NetSession, CommandsForAnotherMachinesSeatAreNotPassedOn) {
+    TestMachine host, a, b;
+    Host(host);
+    JoinAndWait(host, a);
+    JoinAndWait(host, b);
+    ASSERT_TRUE(StartNetMatch(host.session, MatchStart{}));
+    ASSERT_TRUE(ServiceUntil({&host, &a, &b}, 3000, [&] {
+        return a.Saw(NetEventType::matchStarted) && b.Saw(NetEventType::matchStarted);
+    }));
+    ASSERT_EQ(host.session.match.seatMachine[2], b.session.localMachine);
+    TickCommands forged;
+    forged.seat = 2;
+    forged.firstTick = 5;
+    forged.controls[0].leftHeld = true;
+    SendRaw(a.session.peers[0].peer, Bytes(forged));
+    const NetDrops& atHost = host.session.peers[0].drops;
+    ASSERT_TRUE(ServiceUntil({&host, &a, &b}, 3000, [&] { return atHost.notItsSeat >= 1; }));
+    ServiceUntil({&host, &a, &b}, 300, [] { return false; });
+    EXPECT_EQ(atHost.notItsSeat, 1u);
+    EXPECT_EQ(b.session.peers[0].drops.Total(), 0u);
 }
 
 }  // namespace

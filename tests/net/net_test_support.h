@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "blocks/fnv1a.h"
 #include "net/net_session.h"
 
 inline uint32_t TestNowMs() {
@@ -51,6 +52,17 @@ inline bool ServiceUntil(const std::vector<TestMachine*>& machines, uint32_t lim
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// The game's FNV-1a over every seat's controls of every tick, for comparing what machines stepped.
+inline uint64_t CommandStreamFingerprint(const std::vector<FrameCommand>& stream) {
+    uint64_t hash = fnv1aStart;
+    for (const FrameCommand& command : stream) {
+        for (const FieldControls& controls : command.controls) {
+            hash = Fnv1aFold(hash, controls.leftHeld + 2u * controls.rightHeld);
+        }
+    }
+    return hash;
 }
 
 inline NetIdentity TestIdentity() {

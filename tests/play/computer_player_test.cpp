@@ -152,26 +152,34 @@ TEST(ComputerSeatsFromSettings, EachComputerSeatItsStrengthAndPeopleNone) {
 }
 
 TEST(ComputerSeatsSteering, FillOnlyTheComputersSeatsWithFields) {
-    PlayerFields fields;
-    for (int32_t player = 1; player <= 2; ++player) {
-        fields.push_back(std::make_unique<PlayerField>(player, player));
-        BuildCentreBlock(*fields.back(), 1.0f);
+    // Computers at seats 2 and 4; seat 4 has a field only in the four-player match.
+    for (int32_t players : {3, 4}) {
+        SCOPED_TRACE(players);
+        PlayerFields fields;
+        for (int32_t player = 1; player <= players; ++player) {
+            fields.push_back(std::make_unique<PlayerField>(player, player));
+            BuildCentreBlock(*fields.back(), 1.0f);
+        }
+        ComputerStrengths strengths;
+        strengths[1] = ComputerStrength::Hard;
+        strengths[3] = ComputerStrength::Hard;
+        ComputerSeats seats = MakeComputerSeats(strengths, 9);
+        FrameCommand command;
+        command.elapsedMs = 16;
+        command.controls[0].rightHeld = true;  // the person's keys stay as they are
+        command.controls[1].rightHeld = true;
+        command.controls[1].leftHeld = true;
+        SteerComputerSeats(seats, fields, command);
+        EXPECT_TRUE(command.controls[0].rightHeld);
+        EXPECT_FALSE(command.controls[0].leftHeld);
+        // The hard computer avoids the weak block under it: it holds exactly one key.
+        EXPECT_NE(command.controls[1].leftHeld, command.controls[1].rightHeld);
+        const bool seat4Steered = command.controls[3].leftHeld || command.controls[3].rightHeld;
+        EXPECT_EQ(seat4Steered, players == 4);
+        if (players == 4) {
+            EXPECT_NE(command.controls[3].leftHeld, command.controls[3].rightHeld);
+        }
     }
-    ComputerStrengths strengths;
-    strengths[1] = ComputerStrength::Hard;
-    strengths[3] = ComputerStrength::Hard;  // no field: left alone
-    ComputerSeats seats = MakeComputerSeats(strengths, 9);
-    FrameCommand command;
-    command.elapsedMs = 16;
-    command.controls[0].rightHeld = true;  // the person's keys stay as they are
-    command.controls[1].rightHeld = true;
-    command.controls[1].leftHeld = true;
-    SteerComputerSeats(seats, fields, command);
-    EXPECT_TRUE(command.controls[0].rightHeld);
-    EXPECT_FALSE(command.controls[0].leftHeld);
-    // The hard computer avoids the weak block under it: it holds exactly one key.
-    EXPECT_NE(command.controls[1].leftHeld, command.controls[1].rightHeld);
-    EXPECT_FALSE(command.controls[3].leftHeld || command.controls[3].rightHeld);
 }
 
 }  // namespace

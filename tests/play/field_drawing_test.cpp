@@ -1,8 +1,11 @@
 // Where a field paints: terrain windows for a view, the field origin in a quadrant, the break
-// animation's frame, the quadrant's frame and clip, and the panning of its sounds.
+// animation's frame, the quadrant's frame and clip, which sound a step plays and its panning.
 #include "play/field_drawing.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "play/field_sound.h"
 #include "play/player_field.h"
@@ -181,6 +184,52 @@ TEST(FieldStepClip, LeavesTheClipOnTheQuadrantAndPaintsNothingOutside) {
     for (int32_t y = 300; y < 600; ++y) {
         ASSERT_EQ(ScreenPixel(400, y), 0u) << y;
     }
+}
+
+// The chunks playing on the mixer's channels.
+std::vector<const Mix_Chunk*> PlayingChunks() {
+    std::vector<const Mix_Chunk*> playing;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel)) {
+            playing.push_back(Mix_GetChunk(channel));
+        }
+    }
+    return playing;
+}
+
+TEST(FieldSounds, ALandingSoundsTheHitAndACrackTheBreaking) {
+    OpenTestScreen();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0);
+    // Two seconds of silence each: still playing when looked at.
+    std::vector<Uint8> silence(22050 * 4 * 2, 0);
+    Mix_Chunk* hit = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+    Mix_Chunk* breaking = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+    GameAssets::hitSound = hit;
+    GameAssets::breakingSound = breaking;
+    GameAssets::audioEnabled = true;
+    PlayerField field(1, 1);
+    field.ResetForGame();
+    struct Case {
+        bool landed, cracked;
+        std::vector<const Mix_Chunk*> heard;
+    };
+    for (const Case& c : {Case{true, false, {hit}}, Case{false, true, {breaking}},
+                          Case{true, true, {hit, breaking}}, Case{false, false, {}}}) {
+        SCOPED_TRACE(std::to_string(c.landed) + " " + std::to_string(c.cracked));
+        field.stepLanded = c.landed;
+        field.stepCracked = c.cracked;
+        field.Present();
+        EXPECT_EQ(PlayingChunks(), c.heard);
+        Mix_HaltChannel(-1);
+    }
+    GameAssets::audioEnabled = false;
+    GameAssets::hitSound = nullptr;
+    GameAssets::breakingSound = nullptr;
+    Mix_FreeChunk(hit);
+    Mix_FreeChunk(breaking);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(PanningFor, LeftQuadrantsSoundLouderOnTheLeft) {

@@ -88,6 +88,7 @@ TEST(CommandLine, HostTakesAnOptionalPortAndJoinAHost) {
         {{"-host", "0"}, false, 0, ""},
         {{"-host", "65536"}, false, 0, ""},
         {{"-host", "99999999999"}, false, 0, ""},
+        {{"-host", "3000x"}, false, 0, ""},
         {{"-join", "box.local"}, true, 0, "box.local"},
         {{"-join", "10.0.0.2:3000", "-skiplogo"}, true, 0, "10.0.0.2:3000"},
         {{"-join"}, false, 0, ""},

@@ -52,6 +52,18 @@ TEST(SettingsMenuKeys, SeatsGoRoundPersonEasyNormalHard) {
     }
 }
 
+TEST(SettingsMenuKeys, EverySeatsLineChangesItsOwnSeatOnly) {
+    for (int32_t line = 1; line <= seatCount; ++line) {
+        SCOPED_TRACE(line);
+        SettingsMenu menu = OnLine(line);
+        Press(menu, {SDLK_RIGHT});
+        for (int32_t seat = 0; seat < seatCount; ++seat) {
+            EXPECT_EQ(menu.settings.seats[seat],
+                      seat == line - 1 ? SeatKind::ComputerEasy : SeatKind::Person);
+        }
+    }
+}
+
 TEST(SettingsMenuKeys, DisplaySwitchesAndVolumesStopAtTheEnds) {
     SettingsMenu display = OnLine(5);
     Press(display, {SDLK_LEFT});

@@ -2,7 +2,7 @@
 // several players at once) and uneven frame times is recorded through the game's recording hooks,
 // written as the game writes it and replayed by `vorlith-sim --replay`: every fingerprint matches.
 // One command changed in the file makes the replay diverge, and the simulator names the game and
-// the frame.
+// the frame; so does a game recorded with another winner or with frames after its win.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -236,6 +236,40 @@ TEST_F(ReplayRoundTrip, AStoredScoreThatDiffersFromTheReplayedOneDiverges) {
     EXPECT_FALSE(verdict.matched);
     EXPECT_EQ(verdict.game, 0);
     EXPECT_EQ(verdict.frame, replay.games[0].commands.frameCount);
+}
+
+// A game recorded with another winner, or with frames after the one in which a field won, is not
+// the game the rules play: the replay diverges at the game's real last frame.
+TEST_F(ReplayRoundTrip, AnotherWinnerOrAnEarlierEndDiverges) {
+    ASSERT_NE(replay.games[0].winner, -1);
+    // The commands as the file holds them, every frame in the streams.
+    Replay sealed = replay;
+    for (ReplayGame& game : sealed.games) {
+        game.commands = SealedCommands(game.commands);
+    }
+    const int64_t lastFrame = sealed.games[0].commands.frameCount;
+    ASSERT_TRUE(ReplayRules(sealed).matched);
+
+    Replay otherWinner = sealed;
+    otherWinner.games[0].winner = (sealed.games[0].winner + 1) % players;
+    Replay longer = sealed;
+    ReplayCommands commands;
+    ReplayCursor cursor = StartCursor(sealed.games[0].commands);
+    FrameCommand command;
+    while (NextCommand(cursor, command)) {
+        RecordCommand(commands, command);
+    }
+    for (int32_t frame = 0; frame < 20; ++frame) {
+        RecordCommand(commands, command);
+    }
+    longer.games[0].commands = SealedCommands(commands);
+    for (const Replay* changed : {&otherWinner, &longer}) {
+        SCOPED_TRACE(changed == &longer ? "longer" : "other winner");
+        const ReplayVerdict verdict = ReplayRules(*changed);
+        EXPECT_FALSE(verdict.matched);
+        EXPECT_EQ(verdict.game, 0);
+        EXPECT_EQ(verdict.frame, lastFrame);
+    }
 }
 
 }  // namespace

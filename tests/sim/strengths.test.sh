@@ -1,8 +1,11 @@
 #!/bin/bash
 # Choosing each seat's player: --strengths names two to four seats (and so the player count), a
 # name that is no strength, a single seat or a count that disagrees with --players is refused with
-# the usage; the summary names the seats and gives each computer's dearest frame of thinking.
+# the usage; the summary names the seats and gives each computer's dearest frame of thinking. Hard
+# computers weigh the whole pile's loads on a copy of it before each landing: four of them on the
+# small block set break no block in a minute's game.
 set -eu
+here="$(cd "$(dirname "$0")" && pwd)"
 sim() {
     "$VORLITH_RUN_DIR/vorlith-sim" --games 1 --max-minutes 1 --blind \
         --data "$VORLITH_RUN_DIR/data.cfl" "$@"
@@ -23,4 +26,7 @@ for bad in "--strengths hard" "--strengths hard,strong" "--strengths hard,,easy"
     fi
 done
 rm -f "${TMPDIR:-/tmp}/strengths-usage.$$"
+row="$(sim --strengths hard,hard,hard,hard --blocks "$here/small-blocks.txt" --seed 7 | sed -n 2p)"
+broken="$(echo "$row" | awk '{ print $6, $8, $10, $12 }')"
+[ "$broken" = "0 0 0 0" ] || { echo "hard computers broke blocks: $row"; exit 1; }
 echo ok

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "match/net_match.h"
+#include "match/setup_menu.h"
+#include "net/host_address.h"
 #include "net/net_identity.h"
 #include "platform/clock.h"
 #include "play/computer_player.h"
@@ -214,11 +216,11 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
         const int number = std::atoi(value.c_str());
         if (name == "--host") {
             options.hosting = true;
-            if (number < 0 || number > 65535 ||
-                value.find_first_not_of("0123456789") != std::string::npos) {
+            // 0 asks for any free port.
+            options.port = 0;
+            if (value != "0" && !ParsePort(value, options.port)) {
                 return false;
             }
-            options.port = static_cast<uint16_t>(number);
         } else if (name == "--join") {
             options.hostAndPort = value;
         } else if (name == "--seats") {

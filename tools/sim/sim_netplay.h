@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "match/match_setup.h"
 #include "play/computer_player.h"
 #include "play/match_settings.h"
 

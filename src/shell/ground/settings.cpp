@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -64,6 +65,65 @@ bool ReadSmallNumber(const std::string& value, int32_t maxValue, int32_t& number
     return true;
 }
 
+bool ReadSeatKind(const std::string& value, SeatKind& kind) {
+    for (int32_t index = 0; index < seatKindCount; ++index) {
+        if (value == seatKindNames[index]) {
+            kind = static_cast<SeatKind>(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One setting's line of the file: its key, what its value must be (for the warning about one that
+// is not), its value as written, and the reading of a value, false for one it must not be (which
+// leaves the settings as they were). The writer writes the lines in this order and the reader looks
+// every key up here: a new setting is one more row.
+struct SettingLine {
+    std::string key;
+    std::string mustBe;
+    std::function<std::string(const Settings&)> value;
+    std::function<bool(const std::string& value, Settings&)> read;
+};
+
+SettingLine VolumeLine(const std::string& key, int32_t Settings::*volume) {
+    return {key, "a whole number from 0 to " + std::to_string(maxVolume),
+            [volume](const Settings& settings) { return std::to_string(settings.*volume); },
+            [volume](const std::string& value, Settings& settings) {
+                return ReadSmallNumber(value, maxVolume, settings.*volume);
+            }};
+}
+
+const std::vector<SettingLine>& SettingLines() {
+    static const std::vector<SettingLine> lines = [] {
+        std::vector<SettingLine> table;
+        for (int32_t seat = 0; seat < seatCount; ++seat) {
+            table.push_back(
+                {"player" + std::to_string(seat + 1),
+                 "person, computer easy, computer normal or computer hard",
+                 [seat](const Settings& settings) { return SeatKindName(settings.seats[seat]); },
+                 [seat](const std::string& value, Settings& settings) {
+                     return ReadSeatKind(value, settings.seats[seat]);
+                 }});
+        }
+        table.push_back({"display", std::string(fullScreenName) + " or " + windowName,
+                         [](const Settings& settings) {
+                             return settings.fullScreen ? fullScreenName : windowName;
+                         },
+                         [](const std::string& value, Settings& settings) {
+                             if (value != fullScreenName && value != windowName) {
+                                 return false;
+                             }
+                             settings.fullScreen = value == fullScreenName;
+                             return true;
+                         }});
+        table.push_back(VolumeLine("music_volume", &Settings::musicVolume));
+        table.push_back(VolumeLine("effects_volume", &Settings::effectsVolume));
+        return table;
+    }();
+    return lines;
+}
+
 // One `key = value` line; the problem, if any, goes to `problem`.
 void UseLine(Settings& settings, const std::string& key, const std::string& value,
              std::string& problem) {
@@ -75,34 +135,13 @@ void UseLine(Settings& settings, const std::string& key, const std::string& valu
         }
         return;
     }
-    for (int32_t seat = 0; seat < seatCount; ++seat) {
-        if (key == "player" + std::to_string(seat + 1)) {
-            for (int32_t kind = 0; kind < seatKindCount; ++kind) {
-                if (value == seatKindNames[kind]) {
-                    settings.seats[seat] = static_cast<SeatKind>(kind);
-                    return;
-                }
+    for (const SettingLine& line : SettingLines()) {
+        if (key == line.key) {
+            if (!line.read(value, settings)) {
+                problem = key + " must be " + line.mustBe + ", not " + shownValue;
             }
-            problem = key +
-                      " must be person, computer easy, computer normal or computer hard, not " +
-                      shownValue;
             return;
         }
-    }
-    if (key == "display") {
-        if (value == fullScreenName || value == windowName) {
-            settings.fullScreen = value == fullScreenName;
-        } else {
-            problem = "display must be full screen or window, not " + shownValue;
-        }
-        return;
-    }
-    if (key == "music_volume" || key == "effects_volume") {
-        int32_t& volume = key == "music_volume" ? settings.musicVolume : settings.effectsVolume;
-        if (!ReadSmallNumber(value, maxVolume, volume)) {
-            problem = key + " must be a whole number from 0 to 10, not " + shownValue;
-        }
-        return;
     }
     problem = "unknown key '" + Shown(key) + "'";
 }
@@ -130,13 +169,9 @@ std::string SettingsText(const Settings& settings) {
         "# player1..player4: person, computer easy, computer normal or computer hard\n"
         "# display: full screen or window; music_volume, effects_volume: 0 to 10\n";
     text += "version = " + std::to_string(settingsVersion) + "\n";
-    for (int32_t seat = 0; seat < seatCount; ++seat) {
-        text +=
-            "player" + std::to_string(seat + 1) + " = " + SeatKindName(settings.seats[seat]) + "\n";
+    for (const SettingLine& line : SettingLines()) {
+        text += line.key + " = " + line.value(settings) + "\n";
     }
-    text += std::string("display = ") + (settings.fullScreen ? fullScreenName : windowName) + "\n";
-    text += "music_volume = " + std::to_string(settings.musicVolume) + "\n";
-    text += "effects_volume = " + std::to_string(settings.effectsVolume) + "\n";
     return text;
 }
 
