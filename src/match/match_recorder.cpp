@@ -57,6 +57,10 @@ void RecordFrame(Replay& replay, const FrameCommand& command, const PlayerFields
     }
 }
 
+void RecordTimeUp(Replay& replay, const PlayerFields& fields) {
+    RecordGameEnd(replay.games.back(), fields, -1);
+}
+
 void EndUnfinishedGame(Replay& replay, const PlayerFields& fields) {
     if (replay.games.empty()) {
         return;

@@ -18,8 +18,12 @@ PileFingerprints FieldFingerprints(const PlayerFields& fields);
 void RecordFrame(Replay& replay, const FrameCommand& command, const PlayerFields& fields,
                  int32_t winner);
 
+// Ends the replay's last game where its time ran out, at the frame just recorded: its final
+// fingerprints and scores, no winner.
+void RecordTimeUp(Replay& replay, const PlayerFields& fields);
+
 // Ends the replay's last game where the match stopped it outside the rules (a machine lost or out
-// of step, the tick limit): a game with frames but no winner and no abort is kept as left at its
+// of step): a game with frames but no winner and no abort is kept as left at its
 // last frame, with the fingerprints and scores of fields as that frame left them; a game without a
 // frame is dropped. Nothing for a game that ended.
 void EndUnfinishedGame(Replay& replay, const PlayerFields& fields);

@@ -84,6 +84,9 @@ void SteerComputers(MatchRun& run, FrameCommand& command) {
 MatchEnd RunMatch(MatchRun& run, const MatchFeed& feed, const MatchView& view) {
     const size_t games =
         std::min(static_cast<size_t>(std::max(run.settings.games, 0)), run.settings.themes.size());
+    // The results follow a series whose every game was won: a game whose time ran out (a
+    // headless match's tick limit) was not played out.
+    bool everyGameWon = true;
     for (size_t game = 0; game < games; ++game) {
         run.game = static_cast<int32_t>(game);
         if (feed.gameStarts && !feed.gameStarts(run)) {
@@ -98,14 +101,17 @@ MatchEnd RunMatch(MatchRun& run, const MatchFeed& feed, const MatchView& view) {
             view.gameStarts(run);
         }
         const GameEnd end = PlayGameFrames(run, feed, view);
-        // A game whose time ran out or that the feed stopped is kept as left at its last frame,
-        // so that its replay plays it again as it was.
-        if (run.recording != nullptr && (end == GameEnd::timeUp || end == GameEnd::stopped)) {
+        // A game whose time ran out is kept with its end; one that the feed stopped is kept as
+        // left at its last frame, so that its replay plays it again as it was.
+        if (run.recording != nullptr && end == GameEnd::timeUp) {
+            RecordTimeUp(*run.recording, run.state.fields);
+        } else if (run.recording != nullptr && end == GameEnd::stopped) {
             EndUnfinishedGame(*run.recording, run.state.fields);
         }
         if (end == GameEnd::stopped) {
             return MatchEnd::stopped;
         }
+        everyGameWon = everyGameWon && end == GameEnd::won;
         if (end != GameEnd::aborted) {
             run.winners.push_back(run.winner);
             for (auto& field : run.state.fields) {
@@ -122,7 +128,7 @@ MatchEnd RunMatch(MatchRun& run, const MatchFeed& feed, const MatchView& view) {
             return MatchEnd::stopped;
         }
     }
-    if (run.settings.games > 1 && view.showResults) {
+    if (run.settings.games > 1 && everyGameWon && view.showResults) {
         view.showResults(run);
     }
     return MatchEnd::completed;

@@ -120,7 +120,7 @@ struct MatchView {
     std::function<void(const MatchRun& run)> showFrame;
     // After a game won, timed up or aborted (the totals hold a finished game's scores).
     std::function<void(const MatchRun& run, GameEnd end)> gameEnds;
-    // After a match of several games that every game finished: the results.
+    // After a match of several games that a field won every game of: the results.
     std::function<void(const MatchRun& run)> showResults;
 };
 
@@ -130,5 +130,5 @@ enum class MatchEnd : uint8_t { completed, aborted, stopped };
 // games) until one is aborted or stopped. Every game: the feed's start, the fields reset in its
 // theme, the view's start, then every frame the feed gives is stepped for every field in player
 // order, recorded and shown; a game that a field won or whose time ran out adds each field's score
-// to its total and keeps its winner. A completed match of several games shows its results.
+// to its total and keeps its winner. A match of several games, each won, shows its results.
 MatchEnd RunMatch(MatchRun& run, const MatchFeed& feed, const MatchView& view);

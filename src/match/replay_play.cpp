@@ -37,8 +37,10 @@ MatchFeed HeadlessReplayFeed(const Replay& replay, GameReplay& played) {
         return NextReplayCommand(played, command) ? FeedAnswer::lastFrameOfPass : FeedAnswer::stop;
     };
     feed.frameStepped = [&played](MatchRun& run, const FrameCommand&) {
-        return CheckReplayFrame(played, run.state.fields, run.winner) ? FrameVerdict::goesOn
-                                                                      : FrameVerdict::stop;
+        if (!CheckReplayFrame(played, run.state.fields, run.winner)) {
+            return FrameVerdict::stop;
+        }
+        return played.timedUp ? FrameVerdict::timeUp : FrameVerdict::goesOn;
     };
     return feed;
 }
@@ -84,11 +86,13 @@ bool CheckReplayFrame(GameReplay& replay, const PlayerFields& fields, int32_t wi
     if (frame < game.commands.frameCount) {
         return endsHere ? Diverge(replay) : true;
     }
-    if (!endsHere || winner != game.winner || FieldFingerprints(fields) != game.finalFingerprints ||
-        !SameScores(fields, game.scores)) {
+    const bool timedUp = !endsHere && game.winner == -1;
+    if ((!endsHere && !timedUp) || winner != game.winner ||
+        FieldFingerprints(fields) != game.finalFingerprints || !SameScores(fields, game.scores)) {
         return Diverge(replay);
     }
     replay.ended = true;
+    replay.timedUp = timedUp;
     return true;
 }
 

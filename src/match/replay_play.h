@@ -24,6 +24,9 @@ struct GameReplay {
     // matching (at frame `frames`).
     bool ended = false;
     bool diverged = false;
+    // Set with ended when the game's time ran out at its last frame (no winner, no abort): it
+    // counts, and the match goes on.
+    bool timedUp = false;
 };
 
 // The settings the replay's games are played again with: the match's, with the themes of the

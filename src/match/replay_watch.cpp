@@ -83,7 +83,7 @@ MatchFeed WatchFeed(Watch& watch) {
             watch.divergence.empty()) {
             watch.divergence = DivergenceMessage(run.game, watch.played.frames);
         }
-        return FrameVerdict::goesOn;
+        return watch.played.timedUp ? FrameVerdict::timeUp : FrameVerdict::goesOn;
     };
     return feed;
 }

@@ -106,7 +106,7 @@ TEST(MatchRunner, AnAbortedGameCountsNothingAndEndsTheMatchWithoutResults) {
 }
 
 // A game whose time runs out counts as played: its scores are added, its winner is none, and the
-// match goes on to the next game.
+// match goes on to the next game; a series not played out shows no results.
 TEST(MatchRunner, AGameWhoseTimeRanOutCountsAndTheMatchGoesOn) {
     TestCatalogue catalogue(Prototype(2));
     MatchRun run = StartMatchRun(Settings(2, 2), AllKeys());
@@ -119,7 +119,7 @@ TEST(MatchRunner, AGameWhoseTimeRanOutCountsAndTheMatchGoesOn) {
     EXPECT_EQ(run.winners, (std::vector<int32_t>{-1, -1}));
     const PlayerField& field = *run.state.fields[0];
     EXPECT_GT(field.totalScore, field.score);
-    EXPECT_EQ(seen.events.back(), "results");
+    EXPECT_EQ(seen.events.back(), "end 1 time up");
 }
 
 // A feed that stops a game ends the match there: no end, no totals, no more games, no results.
