@@ -69,16 +69,43 @@ void ScheduleLocal(NetSession& session, const NetMatchHooks& hooks, const FrameC
     }
 }
 
+// The state of a due tick that could not be stepped yet.
+struct TickWait {
+    bool waiting = false;
+    uint32_t sinceMs = 0;
+};
+
+void EndWait(TickWait& wait, const NetMatchHooks& hooks, uint32_t nowMs, NetMatchResult& result) {
+    if (wait.waiting && hooks.paced && nowMs - wait.sinceMs > result.longestTickWaitMs) {
+        result.longestTickWaitMs = nowMs - wait.sinceMs;
+    }
+    wait.waiting = false;
+}
+
+// While a tick waits: shows whom for, and past the limit lets them go; false when that ended the
+// match.
+bool KeepWaiting(NetSession& session, const NetMatchHooks& hooks, const TickWait& wait,
+                 uint32_t nowMs, NetMatchResult& result) {
+    if (!wait.waiting)
+        return true;
+    if (hooks.showWaiting && nowMs - wait.sinceMs >= waitShownAfterMs) {
+        hooks.showWaiting(WaitingForText(session));
+    }
+    std::vector<NetEvent> events;
+    CheckTickWait(session, wait.sinceMs, nowMs, events);
+    return !TakeEvents(events, result);
+}
+
 // Plays one game's ticks until a field wins (winner its index) or the tick limit (winner -1);
 // false when the match ended early (result says why).
 bool PlayTicks(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& result,
                int32_t& winner) {
     Lockstep& lockstep = session.lockstep;
     const uint32_t startMs = hooks.nowMs();
-    bool waiting = false;
-    uint32_t waitingSinceMs = 0;
+    TickWait wait;
     while (true) {
         if (Service(session, hooks, result)) {
+            EndWait(wait, hooks, hooks.nowMs(), result);
             return false;
         }
         FrameCommand keys;
@@ -96,18 +123,13 @@ bool PlayTicks(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& 
         while (lockstep.nextTick < due && stepped < maxTicksPerRound) {
             ScheduleLocal(session, hooks, keys);
             if (!ReadyToStep(lockstep, lockstep.nextTick)) {
-                if (!waiting) {
-                    waiting = true;
-                    waitingSinceMs = nowMs;
+                if (!wait.waiting) {
+                    wait.waiting = true;
+                    wait.sinceMs = nowMs;
                 }
                 break;
             }
-            if (waiting) {
-                waiting = false;
-                if (hooks.paced && nowMs - waitingSinceMs > result.longestTickWaitMs) {
-                    result.longestTickWaitMs = nowMs - waitingSinceMs;
-                }
-            }
+            EndWait(wait, hooks, nowMs, result);
             const FrameCommand command = StepTick(lockstep);
             ++stepped;
             const int32_t won = AdvanceFieldRules(GameAssets::players, command);
@@ -125,6 +147,10 @@ bool PlayTicks(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& 
                 winner = won;
                 return true;
             }
+        }
+        if (!KeepWaiting(session, hooks, wait, nowMs, result)) {
+            EndWait(wait, hooks, nowMs, result);
+            return false;
         }
         if (stepped > 0 && hooks.showFrame) {
             hooks.showFrame();

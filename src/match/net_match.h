@@ -14,6 +14,9 @@
 #include "net/net_session.h"
 #include "play/game_driver.h"
 
+// A wait for the network shorter than this is not shown.
+constexpr uint32_t waitShownAfterMs = 1000;
+
 // The plan every machine derives from the match start alone: the start's seed is the plan's (the
 // block draws') and picks the themes of a "random" match.
 MatchPlan NetMatchPlan(const MatchStart& start);
@@ -41,6 +44,10 @@ struct NetMatchHooks {
     std::function<void(const FrameCommand& command, const PlayerFields& fields)> observe;
     // Once a loop round, after the ticks stepped in it (none, one or several): shows the newest.
     std::function<void()> showFrame;
+    // Once a loop round while a due tick has waited for the network waitShownAfterMs or longer:
+    // whom it waits for ("Waiting for Player 3"). After tickWaitLimitMs those machines are let go
+    // and the match ends as if they left.
+    std::function<void(const std::string& waitingFor)> showWaiting;
     // A game ended with a winner (its index; -1 at the tick limit): the scores are added to the
     // totals; shows the end screen.
     std::function<void(int32_t game, int32_t winner)> gameEnds;
@@ -55,7 +62,8 @@ enum class NetMatchEnd : uint8_t {
     completed,
     // This machine's player left (Escape or the window closed).
     leftByUs,
-    // Another machine left or went silent (message "Player N left").
+    // Another machine left or went silent, or sent no commands for tickWaitLimitMs (message
+    // "Player N left").
     otherLeft,
     // The fingerprints differed (message "the game went out of step at tick T").
     outOfStep,
@@ -68,7 +76,8 @@ struct NetMatchResult {
     std::vector<int32_t> winners;
     // Where the match's replay was kept (empty when it could not be).
     std::string replayPath;
-    // The longest time a due tick waited for the network, in ms (paced runs).
+    // The longest time a due tick waited for the network, in ms (paced runs), the wait that ended
+    // the match among them.
     uint32_t longestTickWaitMs = 0;
 };
 

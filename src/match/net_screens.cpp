@@ -116,6 +116,17 @@ void ShowWaitingForOthers() {
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
 }
 
+// Over the frame that waits for the network: whom for, across the top fields (every match has
+// two), which the next frame draws over.
+void ShowWaitingLine(const std::string& waitingFor) {
+    std::vector<char> text(waitingFor.begin(), waitingFor.end());
+    text.push_back('\0');
+    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
+    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(),
+                   static_cast<Sint16>(400 - size.w / 2), static_cast<Sint16>(150 - size.h / 2));
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+}
+
 // The begun match in the window: this machine's people at their keys (its first seat at player
 // 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
 // shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
@@ -160,7 +171,17 @@ std::string PlayMatchInWindow(NetSession& session) {
     hooks.steer = [&](FrameCommand& command) {
         SteerComputerSeats(computers, GameAssets::players, command);
     };
-    hooks.showFrame = [&] { ShowFrame(ownSeats); };
+    std::string waitShown;
+    hooks.showFrame = [&] {
+        ShowFrame(ownSeats);
+        waitShown.clear();
+    };
+    hooks.showWaiting = [&](const std::string& waitingFor) {
+        if (waitingFor != waitShown) {
+            ShowWaitingLine(waitingFor);
+            waitShown = waitingFor;
+        }
+    };
     hooks.gameEnds = [&](int32_t game, int32_t winner) {
         if (winner >= 0) {
             PresentEndScreen(winner);
@@ -261,6 +282,8 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         }
         lines.push_back("");
         lines.push_back(status);
+        // A flood or a broken machine shows in the counters.
+        lines.push_back(SessionDropsText(session));
         EndMenuFrame(lines);
     }
 }
@@ -292,6 +315,10 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
                     accepted = true;
                     heading = "Joined " + hostAndPort;
                     status = "Waiting for the host to start the match";
+                    break;
+                case NetEventType::leftLobby:
+                    // Another joiner left: its seats are free again and this machine stays.
+                    status = event.text;
                     break;
                 case NetEventType::refused:
                 case NetEventType::unreachable:

@@ -142,6 +142,8 @@ TEST(NetSession, AMachineThatVanishesIsReportedWithinSixSeconds) {
     EXPECT_EQ(host.Last(NetEventType::left)->machine, 1);
 }
 
+// Before the match a joiner's leaving frees its seats and sends no one away; the host's ends the
+// lobby for everyone.
 TEST(NetSession, AMachineThatLeavesIsReportedToEveryOther) {
     TestMachine host, a, b;
     Host(host);
@@ -149,17 +151,33 @@ TEST(NetSession, AMachineThatLeavesIsReportedToEveryOther) {
     JoinAndWait(host, b);
     CloseSession(a.session);
     ASSERT_TRUE(ServiceUntil({&host, &b}, 3000, [&] {
-        return host.Saw(NetEventType::left) && b.Saw(NetEventType::left);
+        return host.Saw(NetEventType::leftLobby) && b.Saw(NetEventType::leftLobby);
     }));
-    EXPECT_EQ(b.Last(NetEventType::left)->text, "Player 2 left");
-    // Before the match the seats close up.
+    EXPECT_EQ(b.Last(NetEventType::leftLobby)->text, "Player 2 left");
+    // The seats close up.
     ASSERT_TRUE(
         ServiceUntil({&host, &b}, 3000, [&] { return b.session.lobby.seatMachine[1] == 2; }));
+    EXPECT_FALSE(b.Saw(NetEventType::left));
+    EXPECT_FALSE(host.Saw(NetEventType::left));
+    EXPECT_TRUE(b.session.peers[0].accepted);
+
+    CloseSession(host.session);
+    ASSERT_TRUE(ServiceUntil({&b}, 3000, [&] { return b.Saw(NetEventType::left); }));
+    EXPECT_EQ(b.Last(NetEventType::left)->text, "Player 1 left");
 }
 
 void SendRaw(_ENetPeer* peer, const std::vector<uint8_t>& bytes) {
     enet_peer_send(peer, 0,
                    enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+}
+
+// Unsequenced and in a datagram of its own: the host drops the whole datagram, and nothing of it
+// is sent again.
+void SendRawAlone(_ENetPeer* peer, const std::vector<uint8_t>& bytes) {
+    enet_host_flush(peer->host);
+    enet_peer_send(peer, 1,
+                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED));
+    enet_host_flush(peer->host);
 }
 
 std::vector<uint8_t> Bytes(const NetMessage& message) {
@@ -176,8 +194,13 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
                              [&] { return joiner.Saw(NetEventType::matchStarted); }));
 
     _ENetPeer* toHost = joiner.session.peers[0].peer;
-    SendRaw(toHost, {1, 2, 3});
-    SendRaw(toHost, std::vector<uint8_t>(200, 'V'));
+    // No message of ours is this short or this long: ENet never gets to keep them.
+    SendRawAlone(toHost, {1, 2, 3});
+    SendRawAlone(toHost, std::vector<uint8_t>(200, 'V'));
+    SendRaw(toHost, std::vector<uint8_t>(10, 'W'));
+    std::vector<uint8_t> cut = Bytes(TickCommands{});
+    cut.pop_back();
+    SendRaw(toHost, cut);
     TickCommands notMine;
     notMine.seat = 0;  // the host's seat
     SendRaw(toHost, Bytes(notMine));
@@ -207,14 +230,20 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
 
     const NetDrops& drops = host.session.peers[0].drops;
     ASSERT_TRUE(ServiceUntil({&host, &joiner}, 3000, [&] {
-        return drops.Total() >= 6 && host.session.strangerDatagrams >= 200;
+        return drops.Total() >= 6 && host.session.strangerDatagrams >= 200 &&
+               host.session.refusedDatagrams >= 2;
     }));
-    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::tooShort)], 1u);
-    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::tooLong)], 1u);
+    EXPECT_EQ(host.session.refusedDatagrams, 2u);
+    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::badMagic)], 1u);
+    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::badLength)], 1u);
     EXPECT_EQ(drops.notItsSeat, 2u);
     EXPECT_EQ(drops.outOfOrder, 2u);
     EXPECT_EQ(host.session.strangerDatagrams, 200u);
     EXPECT_FALSE(host.Saw(NetEventType::left));
+    EXPECT_EQ(SessionDropsText(host.session),
+              "dropped 200 datagrams from strangers, 2 datagrams of commands this game never "
+              "sends, 2 malformed messages, 2 messages out of turn, 2 messages for another "
+              "machine's seat");
 
     // The match goes on: both step ticks together.
     uint32_t hostTicks = 0, joinerTicks = 0;

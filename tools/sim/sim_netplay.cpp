@@ -20,10 +20,16 @@
 
 namespace {
 
-// A stand-in version for the refusal tests: only the simulator reads it.
+// A stand-in version and network protocol for the refusal tests: only the simulator reads them.
 std::string VersionText() {
     const char* claimed = std::getenv("VORLITH_SIM_CLAIM_VERSION");
     return claimed != nullptr ? claimed : gameVersionText;
+}
+
+uint16_t ProtocolVersion() {
+    const char* claimed = std::getenv("VORLITH_SIM_CLAIM_PROTOCOL");
+    return claimed != nullptr ? static_cast<uint16_t>(std::strtoul(claimed, nullptr, 10))
+                              : netProtocolVersion;
 }
 
 bool RoundTripsMeasured(const NetSession& session) {
@@ -51,7 +57,7 @@ bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
                 std::printf("%s\n", event.text.c_str());
             } else if (event.type == NetEventType::joined) {
                 std::printf("machine %d joined\n", event.machine);
-            } else if (event.type == NetEventType::left) {
+            } else if (event.type == NetEventType::leftLobby) {
                 std::printf("%s\n", event.text.c_str());
             }
             std::fflush(stdout);
@@ -87,6 +93,11 @@ bool AwaitMatch(NetSession& session, const NetPeerOptions& options) {
                     break;
                 case NetEventType::matchStarted:
                     return true;
+                case NetEventType::leftLobby:
+                    // Another joiner left: its seats are free again and this machine stays.
+                    std::printf("%s\n", event.text.c_str());
+                    std::fflush(stdout);
+                    break;
                 case NetEventType::refused:
                 case NetEventType::unreachable:
                 case NetEventType::left:
@@ -141,7 +152,18 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     hooks.steer = [&](FrameCommand& command) {
         SteerComputerSeats(computers, GameAssets::players, command);
     };
-    hooks.observe = [&](const FrameCommand&, const PlayerFields&) { ++ticks; };
+    std::string waitShown;
+    hooks.observe = [&](const FrameCommand&, const PlayerFields&) {
+        ++ticks;
+        waitShown.clear();
+    };
+    hooks.showWaiting = [&](const std::string& waitingFor) {
+        if (waitingFor != waitShown) {
+            std::printf("%s\n", waitingFor.c_str());
+            std::fflush(stdout);
+            waitShown = waitingFor;
+        }
+    };
     hooks.gameEnds = [&](int32_t game, int32_t winner) { PrintGame(game, ticks, winner); };
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);
@@ -277,6 +299,7 @@ int RunNetPeer(const NetPeerOptions& options) {
         CloseSimAssets();
         return 1;
     }
+    identity.protocolVersion = ProtocolVersion();
     std::array<SeatKind, maxPlayers> kinds{};
     kinds.fill(SeatKind::ComputerNormal);
     NetSession session;
@@ -298,6 +321,11 @@ int RunNetPeer(const NetPeerOptions& options) {
         std::fprintf(stderr, "vorlith-sim: %s\n", error.c_str());
     }
     const int status = ready ? PlayMatchOf(session, options) : 1;
+    // A flood or a broken machine shows in the counters.
+    const std::string dropped = SessionDropsText(session);
+    if (!dropped.empty()) {
+        std::printf("%s\n", dropped.c_str());
+    }
     CloseSession(session);
     CloseSimAssets();
     return status;
