@@ -59,6 +59,17 @@ TEST(NetSession, AnotherVersionOrDataIsRefusedOnBothSides) {
         {{"v-test", 1},
          "the host plays with another data.cfl",
          "a machine with another data.cfl was refused"},
+        // The same version text with another protocol: both protocols are named.
+        {{"v-test", TestIdentity().blockFileHash, netProtocolVersion + 1},
+         "the host runs another version of Vorlith (v-test with network protocol 2), this is "
+         "v-test with network protocol 3",
+         "a machine with another version of Vorlith (v-test with network protocol 3) was "
+         "refused"},
+        // A version text longer than a message holds is sent cut short, and answered.
+        {{std::string(40, 'v'), TestIdentity().blockFileHash},
+         "the host runs another version of Vorlith (v-test), this is " + std::string(40, 'v'),
+         "a machine with another version of Vorlith (" + std::string(maxVersionTextBytes, 'v') +
+             ") was refused"},
     };
     for (const Case& c : cases) {
         TestMachine host, joiner;
