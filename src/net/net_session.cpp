@@ -144,17 +144,15 @@ DatagramVerdict CheckCommands(const ENetPeer& peer, const enet_uint8* at, const 
 DatagramVerdict CheckDatagram(const ENetHost& host) {
     const enet_uint8* data = host.receivedData;
     const size_t size = host.receivedDataLength;
-    if (size < 2 || size > ENET_HOST_DEFAULT_MTU)
+    if (size < 2)
         return DatagramVerdict::stranger;
     const enet_uint16 header = ReadU16(data);
     const size_t headerSize = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
     const enet_uint16 peerId =
         header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
-    // Nothing of ours is compressed.
-    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
-        return DatagramVerdict::stranger;
     if (peerId == ENET_PROTOCOL_MAXIMUM_PEER_ID) {
         const bool connect =
+            !(header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) &&
             size == headerSize + sizeof(ENetProtocolConnect) &&
             (data[headerSize] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
         return connect ? DatagramVerdict::connectRequest : DatagramVerdict::stranger;
@@ -170,6 +168,9 @@ DatagramVerdict CheckDatagram(const ENetHost& host) {
          sessionId != peer.incomingSessionID)) {
         return DatagramVerdict::stranger;
     }
+    // ENet sends no datagram longer than its MTU, and nothing of ours is compressed.
+    if (size > ENET_HOST_DEFAULT_MTU || (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED))
+        return DatagramVerdict::refused;
     return CheckCommands(peer, data + headerSize, data + size);
 }
 
@@ -864,7 +865,7 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
         for (NetPeer& peer : session.peers) {
             if (peer.peer != nullptr && peer.peer->state == ENET_PEER_STATE_CONNECTED) {
                 // Unreliable, so that a lost one's retransmission never counts as a round trip;
-                // they also keep a quiet machine heard.
+                // their answers keep a quiet machine heard.
                 Send(peer.peer, Ping{nowMs}, false);
             }
         }

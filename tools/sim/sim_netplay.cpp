@@ -45,6 +45,23 @@ void Rest() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The most memory this process has held, in KiB (VmHWM), or -1.
+long PeakMemoryKiB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return -1;
+    }
+    long peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return peak;
+}
+
 // Host: waits for the seats and a measured round trip, then starts the match.
 bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
     const uint32_t endMs = timeGetTime() + static_cast<uint32_t>(options.waitSeconds) * 1000;
@@ -326,6 +343,7 @@ int RunNetPeer(const NetPeerOptions& options) {
     if (!dropped.empty()) {
         std::printf("%s\n", dropped.c_str());
     }
+    std::printf("peak memory: %ld KiB\n", PeakMemoryKiB());
     CloseSession(session);
     CloseSimAssets();
     return status;
