@@ -1014,12 +1014,19 @@ std::string MachineLeftText(const NetSession& session, int8_t machine) {
 
 void CheckTickWait(NetSession& session, uint32_t waitingSinceMs, uint32_t nowMs,
                    std::vector<NetEvent>& events) {
-    if (!session.matchBegun || nowMs - waitingSinceMs < tickWaitLimitMs)
+    if (!session.matchBegun)
         return;
+    // Another joiner's commands reach a joiner through the host, which waits for them no later and
+    // tells every machine when it lets that one go: a joiner acts itself only a second after.
+    constexpr uint32_t joinerGraceMs = 1000;
+    const uint32_t waitedMs = nowMs - waitingSinceMs;
     const uint8_t lacking = MachinesLacking(session.lockstep, session.lockstep.nextTick);
     for (int8_t machine = 0; machine < maxMachines; ++machine) {
-        if (!(lacking & (1 << machine)))
+        const bool direct = session.hosting || machine == 0;
+        if (!(lacking & (1 << machine)) ||
+            waitedMs < tickWaitLimitMs + (direct ? 0 : joinerGraceMs)) {
             continue;
+        }
         NetPeer* peer = nullptr;
         for (NetPeer& known : session.peers) {
             if (known.peer != nullptr && known.accepted && known.machine == machine)
@@ -1029,7 +1036,6 @@ void CheckTickWait(NetSession& session, uint32_t waitingSinceMs, uint32_t nowMs,
             enet_peer_disconnect_now(peer->peer, 0);
             PeerGone(session, *peer, events);
         } else {
-            // A joiner reaches the others only through the host, which lets them go.
             MachineLeft(session, machine, events);
         }
     }

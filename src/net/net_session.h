@@ -189,7 +189,7 @@ void StartNextGame(NetSession& session, uint8_t game);
 
 // The loop could not step the next tick, due since waitingSinceMs: once it waited tickWaitLimitMs,
 // every machine whose command for it is not in is taken for silent, let go (on the host, the others
-// are told) and reported as left.
+// are told) and reported as left. A joiner leaves the other joiners to the host for a second more.
 void CheckTickWait(NetSession& session, uint32_t waitingSinceMs, uint32_t nowMs,
                    std::vector<NetEvent>& events);
 

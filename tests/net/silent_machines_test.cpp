@@ -243,26 +243,30 @@ struct QuietMatch {
 };
 
 // The machines whose commands a due tick lacks are named while it waits and let go once it waited
-// tickWaitLimitMs, whoever notices: the host tells the others, a joiner lets the host go itself.
+// tickWaitLimitMs, whoever notices: the host tells the others, a joiner lets the host go itself and
+// leaves another joiner to the host for a second more.
 TEST(SilentMachines, ATickWaitsNoLongerThanTheLimit) {
     struct Case {
         bool hostSends;
         bool honestChecks;
         const char* waitingFor;
+        uint32_t limitMs;
         const char* left;
     };
-    for (const Case& c :
-         {Case{true, false, "Waiting for Player 3", "Player 3 left"},
-          Case{false, true, "Waiting for Player 1 and Player 3", "Player 1 left"}}) {
+    const Case cases[] = {
+        {true, false, "Waiting for Player 3", tickWaitLimitMs, "Player 3 left"},
+        {false, true, "Waiting for Player 1 and Player 3", tickWaitLimitMs, "Player 1 left"},
+        {true, true, "Waiting for Player 3", tickWaitLimitMs + 1000, "Player 3 left"},
+    };
+    for (const Case& c : cases) {
         QuietMatch match;
         match.Start(c.hostSends);
         TestMachine& checking = c.honestChecks ? match.honest : match.host;
         EXPECT_EQ(WaitingForText(checking.session), c.waitingFor);
         const uint32_t now = TestNowMs();
-        CheckTickWait(checking.session, now - tickWaitLimitMs + 1, now, checking.events);
-        EXPECT_FALSE(checking.Saw(NetEventType::left));
-        CheckTickWait(checking.session, now - tickWaitLimitMs, now, checking.events);
-        ASSERT_TRUE(checking.Saw(NetEventType::left));
+        CheckTickWait(checking.session, now - c.limitMs + 1, now, checking.events);
+        EXPECT_FALSE(checking.Saw(NetEventType::left)) << c.left;
+        CheckTickWait(checking.session, now - c.limitMs, now, checking.events);
         EXPECT_TRUE(std::any_of(checking.events.begin(), checking.events.end(),
                                 [&](const NetEvent& event) {
                                     return event.type == NetEventType::left && event.text == c.left;
