@@ -9,6 +9,7 @@
 // Input: a byte for the input delay, then records of 12 bytes: a byte whose low bit asks for a
 // step only, the first tick (16 bits, little-endian), a count (1 to 8) and eight bytes of controls
 // (bit 0 left, bit 1 right).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
