@@ -57,8 +57,13 @@ bool Advance(Machine& machine, Machine& other, uint8_t ownSeat) {
     return moved;
 }
 
+// Both advance in every round, until neither moves.
 void StepBoth(Machine& host, Machine& onward) {
-    while (Advance(host, onward, 0) | Advance(onward, host, 1)) {
+    bool moved = true;
+    while (moved) {
+        const bool hostMoved = Advance(host, onward, 0);
+        const bool onwardMoved = Advance(onward, host, 1);
+        moved = hostMoved || onwardMoved;
     }
 }
 
