@@ -283,7 +283,7 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         lines.push_back("");
         lines.push_back(status);
         // A flood or a broken machine shows in the counters.
-        lines.push_back(SessionDropsText(session));
+        Append(lines, SessionDropsText(session));
         EndMenuFrame(lines);
     }
 }

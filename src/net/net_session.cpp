@@ -1062,7 +1062,7 @@ NetDrops SessionDrops(const NetSession& session) {
     return drops;
 }
 
-std::string SessionDropsText(const NetSession& session) {
+std::vector<std::string> SessionDropsText(const NetSession& session) {
     const NetDrops drops = SessionDrops(session);
     uint32_t malformed = 0;
     for (uint32_t count : drops.malformed) malformed += count;

@@ -199,8 +199,9 @@ std::string WaitingForText(const NetSession& session);
 // Every message and datagram dropped so far, of machines present and gone.
 NetDrops SessionDrops(const NetSession& session);
 
-// The drop counters in a line ("dropped ..."); empty when nothing was dropped.
-std::string SessionDropsText(const NetSession& session);
+// The drop counters as lines ("dropped datagrams: ...", "dropped messages: ..."); none when
+// nothing was dropped.
+std::vector<std::string> SessionDropsText(const NetSession& session);
 
 // The round trip of the slowest path between two machines (through the host), for the input
 // delay; -1 before any was measured.

@@ -63,15 +63,20 @@ std::string WaitingForText(const std::vector<int32_t>& players) {
     return text;
 }
 
-std::string DroppedText(uint32_t strangerDatagrams, uint32_t refusedDatagrams, uint32_t malformed,
-                        uint32_t outOfOrder, uint32_t notItsSeat) {
-    std::string line;
-    AddCount(line, strangerDatagrams, "datagrams from strangers");
-    AddCount(line, refusedDatagrams, "datagrams of commands this game never sends");
-    AddCount(line, malformed, "malformed messages");
-    AddCount(line, outOfOrder, "messages out of turn");
-    AddCount(line, notItsSeat, "messages for another machine's seat");
-    return line.empty() ? line : "dropped " + line;
+std::vector<std::string> DroppedText(uint32_t strangerDatagrams, uint32_t refusedDatagrams,
+                                     uint32_t malformed, uint32_t outOfOrder, uint32_t notItsSeat) {
+    std::string datagrams, messages;
+    AddCount(datagrams, strangerDatagrams, "from strangers");
+    AddCount(datagrams, refusedDatagrams, "of kinds never sent");
+    AddCount(messages, malformed, "malformed");
+    AddCount(messages, outOfOrder, "out of turn");
+    AddCount(messages, notItsSeat, "for others' seats");
+    std::vector<std::string> lines;
+    if (!datagrams.empty())
+        lines.push_back("dropped datagrams: " + datagrams);
+    if (!messages.empty())
+        lines.push_back("dropped messages: " + messages);
+    return lines;
 }
 
 std::string OutOfStepText(uint32_t tick) {

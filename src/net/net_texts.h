@@ -23,9 +23,10 @@ std::string RefusedJoinerText(RefuseReason reason, const VersionNames& joiner,
 std::string PlayerLeftText(int32_t player);
 // "Waiting for Player 2 and Player 3".
 std::string WaitingForText(const std::vector<int32_t>& players);
-// What was dropped, by kind, as a line; empty when nothing was.
-std::string DroppedText(uint32_t strangerDatagrams, uint32_t refusedDatagrams, uint32_t malformed,
-                        uint32_t outOfOrder, uint32_t notItsSeat);
+// What was dropped, by kind: a line for the datagrams and one for the messages, each only when
+// something was (short enough for the window's lobby).
+std::vector<std::string> DroppedText(uint32_t strangerDatagrams, uint32_t refusedDatagrams,
+                                     uint32_t malformed, uint32_t outOfOrder, uint32_t notItsSeat);
 std::string OutOfStepText(uint32_t tick);
 std::string UnreachableHostText(const std::string& hostAndPort);
 std::string UnknownHostText(const std::string& hostAndPort);

@@ -91,7 +91,7 @@ like() {
     peak="$(peak_kib "$name")"
     [ -n "$peak" ] && [ "$peak" -le "$bound_kib" ] ||
         fail "$name: the host held ${peak:-?} KiB at its peak (bound $bound_kib)"
-    echo "$name: $elapsed_ms ms, host peak $peak KiB; $(grep '^dropped ' "$work/$name-host.out")"
+    echo "$name: $elapsed_ms ms, host peak $peak KiB;" $(grep '^dropped ' "$work/$name-host.out")
 }
 
 # The undisturbed matches: two machines, and three with the hostile program as an honest third
@@ -118,7 +118,7 @@ await_line "$work/flood-host.out" '^match:' >/dev/null
 attack flood --attack flood
 finish flood
 like ref2 flood
-grep -q '^dropped .*datagrams of commands this game never sends' "$work/flood-host.out" ||
+grep -q '^dropped datagrams: .* of kinds never sent' "$work/flood-host.out" ||
     fail "flood: the host's counters do not show the flood"
 cat "$work/flood-hostile.out"
 
@@ -158,7 +158,7 @@ attack withheld --attack third --mode withheld
 finish withheld
 like ref3 withheld
 grep -q '^sent ticks' "$work/withheld-hostile.out" || fail "withheld: the trick was not played"
-grep -q '^dropped .*messages out of turn' "$work/withheld-host.out" ||
+grep -q '^dropped messages: .*out of turn' "$work/withheld-host.out" ||
     fail "withheld: the host did not drop the ticks with other keys"
 
 # The third machine goes quiet at its tick 300 and only answers pings: both honest machines say

@@ -251,10 +251,10 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
     EXPECT_EQ(drops.outOfOrder, 2u);
     EXPECT_EQ(host.session.strangerDatagrams, 200u);
     EXPECT_FALSE(host.Saw(NetEventType::left));
-    EXPECT_EQ(SessionDropsText(host.session),
-              "dropped 200 datagrams from strangers, 2 datagrams of commands this game never "
-              "sends, 2 malformed messages, 2 messages out of turn, 2 messages for another "
-              "machine's seat");
+    const std::vector<std::string> dropped = {
+        "dropped datagrams: 200 from strangers, 2 of kinds never sent",
+        "dropped messages: 2 malformed, 2 out of turn, 2 for others' seats"};
+    EXPECT_EQ(SessionDropsText(host.session), dropped);
 
     // The match goes on: both step ticks together.
     uint32_t hostTicks = 0, joinerTicks = 0;

@@ -339,9 +339,8 @@ int RunNetPeer(const NetPeerOptions& options) {
     }
     const int status = ready ? PlayMatchOf(session, options) : 1;
     // A flood or a broken machine shows in the counters.
-    const std::string dropped = SessionDropsText(session);
-    if (!dropped.empty()) {
-        std::printf("%s\n", dropped.c_str());
+    for (const std::string& line : SessionDropsText(session)) {
+        std::printf("%s\n", line.c_str());
     }
     std::printf("peak memory: %ld KiB\n", PeakMemoryKiB());
     CloseSession(session);
