@@ -52,21 +52,29 @@ join() {
         fail "$name: the honest machine did not get in: $(cat "$work/$name-join.err")"
 }
 
-# attack NAME ARGS...: the hostile machine in the background.
+# attack NAME ARGS...: the hostile machine in the background; sets attack_pid.
 attack() {
     local name="$1"
     shift
-    timeout -s KILL 90 "$hostile" --port "$host_port" --data "$data" "$@" \
+    timeout 90 "$hostile" --port "$host_port" --data "$data" "$@" \
         >"$work/$name-hostile.out" 2>&1 &
-    pids+=($!)
+    attack_pid=$!
+    pids+=($attack_pid)
 }
+attack_pid=""
 
-# finish NAME: waits for the honest pair; sets elapsed_ms.
+# finish NAME: waits for the honest pair, then stops the attack (timeout passes the signal on);
+# sets elapsed_ms.
 finish() {
     local name="$1"
     wait "$host_pid" || fail "$name: the host ended with status $?: $(cat "$work/$name-host.err")"
     wait "$join_pid" || fail "$name: the joiner ended with status $?: $(cat "$work/$name-join.err")"
     elapsed_ms=$((($(date +%s%N) - started_ns) / 1000000))
+    if [ -n "$attack_pid" ]; then
+        kill "$attack_pid" 2>/dev/null
+        wait "$attack_pid" 2>/dev/null
+        attack_pid=""
+    fi
 }
 
 peak_kib() {

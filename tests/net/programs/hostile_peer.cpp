@@ -290,11 +290,12 @@ int ThirdMachine(const Options& options) {
         if (third.session.matchBegun)
             PlayRound(third, NowMs());
         if (third.session.matchBegun && AllReadyFor(third.session, third.session.match.games)) {
+            std::printf("match over\n");
+            std::fflush(stdout);
             for (int32_t i = 0; i < 2000 && !SessionSettled(third.session); ++i) {
                 ServiceSession(third.session, NowMs(), events);
                 Rest();
             }
-            std::printf("match over\n");
             CloseSession(third.session);
             return 0;
         }
