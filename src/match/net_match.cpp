@@ -67,6 +67,34 @@ void ScheduleLocal(NetSession& session, MatchRun& run, const FrameCommand& keys)
     }
 }
 
+// The state of a due tick that could not be stepped yet.
+struct TickWait {
+    bool waiting = false;
+    uint32_t sinceMs = 0;
+};
+
+void EndWait(TickWait& wait, const NetMatchHooks& hooks, uint32_t nowMs, NetMatchResult& result) {
+    if (wait.waiting && hooks.paced && nowMs - wait.sinceMs > result.longestTickWaitMs) {
+        result.longestTickWaitMs = nowMs - wait.sinceMs;
+    }
+    wait.waiting = false;
+}
+
+// While a tick waits: shows whom for, and past the limit lets them go; false when that ended the
+// match.
+bool KeepWaiting(NetSession& session, const NetMatchHooks& hooks, const TickWait& wait,
+                 uint32_t nowMs, NetMatchResult& result) {
+    if (!wait.waiting) {
+        return true;
+    }
+    if (hooks.showWaiting && nowMs - wait.sinceMs >= waitShownAfterMs) {
+        hooks.showWaiting(WaitingForText(session));
+    }
+    std::vector<NetEvent> events;
+    CheckTickWait(session, wait.sinceMs, nowMs, events);
+    return !TakeEvents(events, result);
+}
+
 // One game's ticks as the lockstep lets them through, in rounds: each round services the session,
 // reads the local keys, schedules the local commands and hands out every tick that is due and
 // whose commands are all in (at most maxTicksPerRound); the picture shows the newest, and a round
@@ -86,15 +114,14 @@ struct TickFeed {
     uint32_t due = 0;
     int32_t stepped = 0;
     FrameCommand keys;
-    bool waiting = false;
-    uint32_t waitingSinceMs = 0;
+    TickWait wait;
 
     // A game's ticks start afresh: its clock starts with its first round.
     void StartGame() {
         started = false;
         roundOpen = false;
         restFirst = false;
-        waiting = false;
+        wait = TickWait{};
     }
 
     FeedAnswer Next(MatchRun& run, FrameCommand& command) {
@@ -110,6 +137,7 @@ struct TickFeed {
             roundOpen = true;
             stepped = 0;
             if (Service(session, hooks, result)) {
+                EndWait(wait, hooks, hooks.nowMs(), result);
                 return FeedAnswer::stop;
             }
             keys = FrameCommand{};
@@ -127,20 +155,19 @@ struct TickFeed {
         if (lockstep.nextTick < due && stepped < maxTicksPerRound) {
             ScheduleLocal(session, run, keys);
             if (ReadyToStep(lockstep, lockstep.nextTick)) {
-                if (waiting) {
-                    waiting = false;
-                    if (hooks.paced && roundMs - waitingSinceMs > result.longestTickWaitMs) {
-                        result.longestTickWaitMs = roundMs - waitingSinceMs;
-                    }
-                }
+                EndWait(wait, hooks, roundMs, result);
                 command = StepTick(lockstep);
                 ++stepped;
                 return FeedAnswer::frame;
             }
-            if (!waiting) {
-                waiting = true;
-                waitingSinceMs = roundMs;
+            if (!wait.waiting) {
+                wait.waiting = true;
+                wait.sinceMs = roundMs;
             }
+        }
+        if (!KeepWaiting(session, hooks, wait, roundMs, result)) {
+            EndWait(wait, hooks, roundMs, result);
+            return FeedAnswer::stop;
         }
         roundOpen = false;
         restFirst = stepped < maxTicksPerRound;

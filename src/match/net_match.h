@@ -14,6 +14,9 @@
 #include "net/net_session.h"
 #include "play/match_settings.h"
 
+// A wait for the network shorter than this is not shown.
+constexpr uint32_t waitShownAfterMs = 1000;
+
 // The settings every machine derives from the match start alone: the start's seed is the match's
 // (the block draws') and picks the themes of a "random" match.
 MatchSettings NetMatchSettings(const MatchStart& start);
@@ -33,6 +36,10 @@ struct NetMatchHooks {
     // Once a loop round: the local people's keys (only the local seats' are sent); aborted leaves
     // the match.
     std::function<void(const MatchRun& run, FrameCommand& command)> readLocal;
+    // Once a loop round while a due tick has waited for the network waitShownAfterMs or longer:
+    // whom it waits for ("Waiting for Player 3"). After tickWaitLimitMs those machines are let go
+    // and the match ends as if they left.
+    std::function<void(const std::string& waitingFor)> showWaiting;
     // Polled while waiting for the next game (and after the last) once the end screen is up, until
     // every machine is ready: ready from when this machine's player pressed a key (headless: left
     // empty, at once), leaving when the player closed the window.
@@ -47,7 +54,8 @@ enum class NetMatchEnd : uint8_t {
     completed,
     // This machine's player left (Escape or the window closed).
     leftByUs,
-    // Another machine left or went silent (message "Player N left").
+    // Another machine left or went silent, or sent no commands for tickWaitLimitMs (message
+    // "Player N left").
     otherLeft,
     // The fingerprints differed (message "the game went out of step at tick T").
     outOfStep,
@@ -60,7 +68,8 @@ struct NetMatchResult {
     std::vector<int32_t> winners;
     // Where the match's replay was kept (empty when it could not be, or no tick was played).
     std::string replayPath;
-    // The longest time a due tick waited for the network, in ms (paced runs).
+    // The longest time a due tick waited for the network, in ms (paced runs), the wait that ended
+    // the match among them.
     uint32_t longestTickWaitMs = 0;
 };
 

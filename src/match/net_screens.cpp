@@ -108,6 +108,17 @@ void ShowWaitingForOthers() {
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
 }
 
+// Over the frame that waits for the network: whom for, across the top fields (every match has
+// two), which the next frame draws over.
+void ShowWaitingLine(const std::string& waitingFor) {
+    std::vector<char> text(waitingFor.begin(), waitingFor.end());
+    text.push_back('\0');
+    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
+    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(),
+                   static_cast<Sint16>(400 - size.w / 2), static_cast<Sint16>(150 - size.h / 2));
+    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+}
+
 // The begun match in the window: this machine's people at their keys (its first seat at player
 // 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
 // shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
@@ -133,7 +144,11 @@ std::string PlayMatchInWindow(NetSession& session) {
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
     };
-    view.showFrame = [ownSeats](const MatchRun& run) { ShowFrame(run.state.fields, ownSeats); };
+    std::string waitShown;
+    view.showFrame = [ownSeats, &waitShown](const MatchRun& run) {
+        ShowFrame(run.state.fields, ownSeats);
+        waitShown.clear();
+    };
     view.gameEnds = [&](const MatchRun& run, GameEnd end) {
         if (end == GameEnd::won) {
             PresentEndScreen(run.state.fields, run.winner);
@@ -149,6 +164,12 @@ std::string PlayMatchInWindow(NetSession& session) {
     hooks.paced = true;
     hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
         command = ReadFrameCommand(run.state.fields);
+    };
+    hooks.showWaiting = [&waitShown](const std::string& waitingFor) {
+        if (waitingFor != waitShown) {
+            ShowWaitingLine(waitingFor);
+            waitShown = waitingFor;
+        }
     };
     hooks.readyForNext = [&](const MatchRun& run) {
         const AnyKeyAnswer answer = PollAnyKey(wait);
@@ -238,6 +259,8 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         }
         lines.push_back("");
         lines.push_back(status);
+        // A flood or a broken machine shows in the counters.
+        Append(lines, SessionDropsText(session));
         EndMenuFrame(lines);
     }
 }
@@ -269,6 +292,10 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
                     accepted = true;
                     heading = "Joined " + hostAndPort;
                     status = "Waiting for the host to start the match";
+                    break;
+                case NetEventType::leftLobby:
+                    // Another joiner left: its seats are free again and this machine stays.
+                    status = event.text;
                     break;
                 case NetEventType::refused:
                 case NetEventType::unreachable:

@@ -101,6 +101,11 @@ TickCommands NewestLocalCommand(const Lockstep& lockstep, int32_t seat) {
     return out;
 }
 
+uint32_t ReachTicks(const Lockstep& lockstep) {
+    const uint32_t delay = static_cast<uint32_t>(lockstep.inputDelayTicks);
+    return lockstep.localMachine == 0 ? 2 * delay + 2 : lockstepWindowTicks;
+}
+
 CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands) {
     if (commands.game != lockstep.game)
         return CommandVerdict::otherGame;
@@ -109,27 +114,34 @@ CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands)
     }
     const int32_t count = std::clamp<int32_t>(commands.count, 0, maxTicksPerMessage);
     const uint64_t last = static_cast<uint64_t>(commands.firstTick) + count;
-    if (last > static_cast<uint64_t>(lockstep.nextTick) + lockstepWindowTicks) {
+    if (last > static_cast<uint64_t>(lockstep.nextTick) + ReachTicks(lockstep)) {
         return CommandVerdict::beyondWindow;
     }
     SeatTicks& seat = lockstep.seats[commands.seat];
-    CommandVerdict verdict = CommandVerdict::repeated;
+    bool anyNew = false;
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t tick = commands.firstTick + static_cast<uint32_t>(i);
-        if (tick < lockstep.nextTick)
-            continue;
         const size_t slot = Slot(tick);
-        if (seat.present[slot]) {
-            if (!SameControls(seat.controls[slot], commands.controls[i])) {
+        if (tick < lockstep.nextTick) {
+            if (lockstep.nextTick - tick <= lockstepWindowTicks &&
+                !SameControls(seat.stepped[slot], commands.controls[i])) {
                 return CommandVerdict::conflicting;
             }
-            continue;
+        } else if (!seat.present[slot]) {
+            anyNew = true;
+        } else if (!SameControls(seat.controls[slot], commands.controls[i])) {
+            return CommandVerdict::conflicting;
         }
-        seat.controls[slot] = commands.controls[i];
-        seat.present[slot] = true;
-        verdict = CommandVerdict::accepted;
     }
-    return verdict;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t tick = commands.firstTick + static_cast<uint32_t>(i);
+        const size_t slot = Slot(tick);
+        if (tick >= lockstep.nextTick && !seat.present[slot]) {
+            seat.controls[slot] = commands.controls[i];
+            seat.present[slot] = true;
+        }
+    }
+    return anyNew ? CommandVerdict::accepted : CommandVerdict::repeated;
 }
 
 bool ReadyToStep(const Lockstep& lockstep, uint32_t tick) {
@@ -142,13 +154,27 @@ bool ReadyToStep(const Lockstep& lockstep, uint32_t tick) {
     return true;
 }
 
+uint8_t MachinesLacking(const Lockstep& lockstep, uint32_t tick) {
+    uint8_t machines = 0;
+    for (int32_t seat = 0; seat < lockstep.players; ++seat) {
+        const int8_t machine = lockstep.seatMachine[seat];
+        if (machine >= 0 && machine < maxMachines && machine != lockstep.localMachine &&
+            !lockstep.seats[seat].present[Slot(tick)]) {
+            machines = static_cast<uint8_t>(machines | (1 << machine));
+        }
+    }
+    return machines;
+}
+
 FrameCommand StepTick(Lockstep& lockstep) {
     FrameCommand command;
     command.elapsedMs = tickMs;
     const size_t slot = Slot(lockstep.nextTick);
     for (int32_t seat = 0; seat < lockstep.players; ++seat) {
-        command.controls[seat] = lockstep.seats[seat].controls[slot];
-        lockstep.seats[seat].present[slot] = false;
+        SeatTicks& ticks = lockstep.seats[seat];
+        command.controls[seat] = ticks.controls[slot];
+        ticks.stepped[slot] = ticks.controls[slot];
+        ticks.present[slot] = false;
     }
     ++lockstep.nextTick;
     return command;

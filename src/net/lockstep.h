@@ -13,7 +13,8 @@
 
 constexpr int32_t tickMs = 10;
 // Ticks a seat's window holds from the next tick to step: a command further ahead is refused. A
-// machine can run ahead of another by at most twice the input delay.
+// machine can run ahead of another by at most twice the input delay. The same number of stepped
+// ticks is kept, to compare a tick sent again with what was stepped.
 constexpr int32_t lockstepWindowTicks = 64;
 constexpr int32_t fingerprintEveryTicks = 100;
 // Fingerprints kept per machine, the newest checkpoints.
@@ -22,6 +23,8 @@ constexpr int32_t fingerprintSlots = 8;
 struct SeatTicks {
     std::array<FieldControls, lockstepWindowTicks> controls{};
     std::array<bool, lockstepWindowTicks> present{};
+    // The controls the last lockstepWindowTicks ticks were stepped with, by the same slots.
+    std::array<FieldControls, lockstepWindowTicks> stepped{};
 };
 
 struct FingerprintSlot {
@@ -81,16 +84,30 @@ enum class CommandVerdict : uint8_t {
     otherGame,
     // A seat outside the match or one of this machine's own.
     notRemoteSeat,
-    // A tick beyond the window.
+    // A tick further ahead than its machine can have scheduled it (ReachTicks).
     beyondWindow,
-    // A tick already in with other controls.
+    // A tick already in, or already stepped, with other controls.
     conflicting,
 };
 
+// How far past the next tick to step a remote seat's tick may lie. A machine schedules at most the
+// input delay past its own next tick, and steps no further than the host's seats' scheduled ticks:
+// the host takes ticks up to twice the delay and one ahead; another machine, which may be the
+// delay and a tick behind the host and gets every tick through it, takes its whole window, which
+// then still holds all the host took.
+uint32_t ReachTicks(const Lockstep& lockstep);
+
+// Keeps a message's new ticks, unless any tick of it is out of reach or differs from one already
+// in or stepped: then none is kept, so that this machine never steps ticks it could not pass on.
+// Ticks stepped longer ago than the window are past comparing and past mattering to any machine.
 CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands);
 
 // Every seat's command for the tick is in (and the tick is the next or within the window).
 bool ReadyToStep(const Lockstep& lockstep, uint32_t tick);
+
+// The other machines (bit m: machine m) that hold a seat whose command for the tick is not in: the
+// ones a machine that cannot step it waits for.
+uint8_t MachinesLacking(const Lockstep& lockstep, uint32_t tick);
 
 // The next tick's command (elapsedMs tickMs, every seat's controls), which must be ready; the tick
 // is then stepped.

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint8_t magic[4] = {'V', 'L', 'N', 'T'};
-constexpr size_t headerBytes = 7;  // magic, protocol version, type
 
 // Appends little-endian numbers to a fixed buffer; a write past its end is never made.
 struct Writer {
@@ -232,11 +231,16 @@ const char* DecodeErrorName(DecodeError error) {
 
 DecodeResult DecodeMessage(const uint8_t* data, size_t size) {
     DecodeResult result;
+    if (size >= messageHeaderBytes && std::equal(magic, magic + 4, data) &&
+        data[6] >= static_cast<uint8_t>(MessageType::joinRequest) &&
+        data[6] <= static_cast<uint8_t>(MessageType::pong)) {
+        result.headerType = data[6];
+    }
     if (size > maxMessageBytes) {
         result.error = DecodeError::tooLong;
         return result;
     }
-    if (size < headerBytes) {
+    if (size < messageHeaderBytes) {
         result.error = DecodeError::tooShort;
         return result;
     }

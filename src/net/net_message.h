@@ -17,6 +17,8 @@
 // 2: the lobby carries the host's set-up.
 constexpr uint16_t netProtocolVersion = 2;
 constexpr size_t maxMessageBytes = 64;
+// The magic, the protocol version and the type: the shortest message is longer.
+constexpr size_t messageHeaderBytes = 7;
 constexpr size_t maxVersionTextBytes = 32;
 // A tick-commands message carries at most this many consecutive ticks of one seat: each tick is
 // sent again in the next messages, so a lost datagram is covered by the one after it.
@@ -157,6 +159,9 @@ const char* DecodeErrorName(DecodeError error);
 struct DecodeResult {
     DecodeError error = DecodeError::none;
     NetMessage message;
+    // The type its header names, when the header could be read (also when the rest could not);
+    // none otherwise.
+    uint8_t headerType = 0;
 };
 
 DecodeResult DecodeMessage(const uint8_t* data, size_t size);

@@ -55,32 +55,189 @@ bool SameAddress(const ENetAddress& a, const ENetAddress& b) {
     return a.host == b.host && a.port == b.port;
 }
 
-// Lets through datagrams from a peer's address and connection requests; drops and counts the rest
-// before ENet reads them.
+// How far ENet may hold reliable messages past the next one due, and what it may hold of one
+// peer's messages in all: an honest machine sends a few hundred a second, each a few dozen bytes,
+// so neither is reached while a lost one is sent again.
+constexpr enet_uint16 maxReliableAhead = 1024;
+constexpr size_t maxWaitingBytes = 32 * 1024;
+
+enum class DatagramVerdict : uint8_t { pass, connectRequest, stranger, refused };
+
+enet_uint16 ReadU16(const enet_uint8* at) {
+    return static_cast<enet_uint16>((at[0] << 8) | at[1]);
+}
+
+size_t CommandSize(enet_uint8 command) {
+    switch (command) {
+        case ENET_PROTOCOL_COMMAND_ACKNOWLEDGE:
+            return sizeof(ENetProtocolAcknowledge);
+        case ENET_PROTOCOL_COMMAND_CONNECT:
+            return sizeof(ENetProtocolConnect);
+        case ENET_PROTOCOL_COMMAND_VERIFY_CONNECT:
+            return sizeof(ENetProtocolVerifyConnect);
+        case ENET_PROTOCOL_COMMAND_DISCONNECT:
+            return sizeof(ENetProtocolDisconnect);
+        case ENET_PROTOCOL_COMMAND_PING:
+            return sizeof(ENetProtocolPing);
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            return sizeof(ENetProtocolSendReliable);
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            return sizeof(ENetProtocolSendUnsequenced);
+        case ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT:
+            return sizeof(ENetProtocolBandwidthLimit);
+        case ENET_PROTOCOL_COMMAND_THROTTLE_CONFIGURE:
+            return sizeof(ENetProtocolThrottleConfigure);
+        default:
+            // Unreliable sends and fragments: no message of ours is either.
+            return 0;
+    }
+}
+
+// A send's message, which must be one of ours in length, sits right after its command; a
+// reliable one may run no further ahead of the next due than maxReliableAhead.
+bool SendOfOurs(const ENetPeer& peer, const enet_uint8* command, size_t commandSize,
+                size_t& dataLength) {
+    const enet_uint8 kind = command[0] & ENET_PROTOCOL_COMMAND_MASK;
+    const enet_uint8 channel = command[1];
+    dataLength = ReadU16(command + commandSize - 2);
+    if (dataLength < messageHeaderBytes || dataLength > maxMessageBytes)
+        return false;
+    if (kind == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED)
+        return channel == unreliableChannel;
+    if (channel != reliableChannel || peer.channels == nullptr || peer.channelCount == 0)
+        return false;
+    const enet_uint16 ahead = static_cast<enet_uint16>(
+        ReadU16(command + 2) - peer.channels[0].incomingReliableSequenceNumber);
+    // Behind (a copy sent again) is ENet's to drop.
+    return ahead <= maxReliableAhead || ahead >= 0x8000;
+}
+
+// The commands of a datagram to a known peer, from `at`: ENet's own few and sends of ours, at most
+// as many as ENet puts in one datagram.
+DatagramVerdict CheckCommands(const ENetPeer& peer, const enet_uint8* at, const enet_uint8* end) {
+    int32_t commands = 0;
+    while (at < end) {
+        if (++commands > ENET_PROTOCOL_MAXIMUM_PACKET_COMMANDS ||
+            end - at < static_cast<std::ptrdiff_t>(sizeof(ENetProtocolCommandHeader))) {
+            return DatagramVerdict::refused;
+        }
+        const enet_uint8 kind = at[0] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t size = CommandSize(kind);
+        if (size == 0 || kind == ENET_PROTOCOL_COMMAND_CONNECT ||
+            end - at < static_cast<std::ptrdiff_t>(size)) {
+            return DatagramVerdict::refused;
+        }
+        size_t dataLength = 0;
+        if ((kind == ENET_PROTOCOL_COMMAND_SEND_RELIABLE ||
+             kind == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED) &&
+            !SendOfOurs(peer, at, size, dataLength)) {
+            return DatagramVerdict::refused;
+        }
+        if (end - at < static_cast<std::ptrdiff_t>(size + dataLength))
+            return DatagramVerdict::refused;
+        at += size + dataLength;
+    }
+    return DatagramVerdict::pass;
+}
+
+// Which peer a datagram is for, as ENet reads its header, and whether it may pass: ENet stores what
+// a connected peer sends without a bound of its own when it is no message of ours (an unreliable
+// send naming a reliable one still to come waits for it, and an empty one is counted nowhere).
+DatagramVerdict CheckDatagram(const ENetHost& host) {
+    const enet_uint8* data = host.receivedData;
+    const size_t size = host.receivedDataLength;
+    if (size < 2)
+        return DatagramVerdict::stranger;
+    const enet_uint16 header = ReadU16(data);
+    const size_t headerSize = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+    const enet_uint16 peerId =
+        header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (peerId == ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+        const bool connect =
+            !(header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) &&
+            size == headerSize + sizeof(ENetProtocolConnect) &&
+            (data[headerSize] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+        return connect ? DatagramVerdict::connectRequest : DatagramVerdict::stranger;
+    }
+    if (peerId >= host.peerCount || size < headerSize)
+        return DatagramVerdict::stranger;
+    const ENetPeer& peer = host.peers[peerId];
+    const enet_uint8 sessionId = static_cast<enet_uint8>(
+        (header & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT);
+    if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE ||
+        !SameAddress(peer.address, host.receivedAddress) ||
+        (peer.outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID &&
+         sessionId != peer.incomingSessionID)) {
+        return DatagramVerdict::stranger;
+    }
+    // ENet sends no datagram longer than its MTU, and nothing of ours is compressed.
+    if (size > ENET_HOST_DEFAULT_MTU || (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED))
+        return DatagramVerdict::refused;
+    return CheckCommands(peer, data + headerSize, data + size);
+}
+
+// When every slot is taken, a new connection request lets go of the oldest one still waiting for
+// the acknowledgement of its answer: requests that are never acknowledged then keep an honest
+// machine out only by coming faster than it answers. A request from an address that holds a slot
+// already is ENet's to ignore.
+void MakeRoomForConnect(NetSession& session, ENetHost& host) {
+    ENetPeer* oldest = nullptr;
+    uint32_t oldestSinceMs = 0;
+    for (size_t i = 0; i < host.peerCount && i < session.answeringSeen.size(); ++i) {
+        ENetPeer& peer = host.peers[i];
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED ||
+            SameAddress(peer.address, host.receivedAddress)) {
+            return;
+        }
+        if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && session.answeringSeen[i] &&
+            (oldest == nullptr ||
+             static_cast<int32_t>(session.answeringSinceMs[i] - oldestSinceMs) < 0)) {
+            oldest = &peer;
+            oldestSinceMs = session.answeringSinceMs[i];
+        }
+    }
+    if (oldest != nullptr) {
+        session.answeringSeen[static_cast<size_t>(oldest - host.peers)] = false;
+        enet_peer_reset(oldest);
+    }
+}
+
+// Drops and counts before ENet reads them the datagrams CheckDatagram does not let pass.
 int FilterDatagram(ENetHost* host, ENetEvent*) {
-    for (size_t i = 0; i < host->peerCount; ++i) {
-        const ENetPeer& peer = host->peers[i];
-        if (peer.state != ENET_PEER_STATE_DISCONNECTED &&
-            SameAddress(peer.address, host->receivedAddress)) {
+    switch (CheckDatagram(*host)) {
+        case DatagramVerdict::pass:
             return 0;
-        }
-    }
-    const enet_uint8* data = host->receivedData;
-    const size_t size = host->receivedDataLength;
-    if (size >= 2) {
-        const enet_uint16 peerId = static_cast<enet_uint16>((data[0] << 8) | data[1]);
-        const size_t header = (peerId & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
-        const bool toNoPeer =
-            (peerId & ENET_PROTOCOL_MAXIMUM_PEER_ID) == ENET_PROTOCOL_MAXIMUM_PEER_ID;
-        if (toNoPeer && size >= header + sizeof(ENetProtocolConnect) &&
-            (data[header] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT &&
-            !(peerId & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)) {
+        case DatagramVerdict::connectRequest:
+            if (servicedSession != nullptr)
+                MakeRoomForConnect(*servicedSession, *host);
             return 0;
-        }
+        case DatagramVerdict::stranger:
+            if (servicedSession != nullptr)
+                ++servicedSession->strangerDatagrams;
+            return 1;
+        case DatagramVerdict::refused:
+            if (servicedSession != nullptr)
+                ++servicedSession->refusedDatagrams;
+            return 1;
     }
-    if (servicedSession != nullptr)
-        ++servicedSession->strangerDatagrams;
     return 1;
+}
+
+// ENet lets a connection request whose answer is never acknowledged hold its slot for half a
+// minute: the session lets it go after connectLimitMs.
+void LetGoOfSlowConnects(NetSession& session, uint32_t nowMs) {
+    for (size_t i = 0; i < session.host->peerCount && i < session.answeringSeen.size(); ++i) {
+        ENetPeer& peer = session.host->peers[i];
+        if (peer.state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT) {
+            session.answeringSeen[i] = false;
+        } else if (!session.answeringSeen[i]) {
+            session.answeringSeen[i] = true;
+            session.answeringSinceMs[i] = nowMs;
+        } else if (nowMs - session.answeringSinceMs[i] >= connectLimitMs) {
+            session.answeringSeen[i] = false;
+            enet_peer_reset(&peer);
+        }
+    }
 }
 
 void ConfigurePeer(_ENetPeer* peer) {
@@ -136,37 +293,61 @@ void FreeSeats(LobbyState& lobby, int8_t machine) {
     lobby = closed;
 }
 
-int8_t MachineOfPeerSlot(size_t slot) {
-    return static_cast<int8_t>(slot + 1);
+// The lowest machine number no machine that joined holds.
+int8_t FreeMachine(const NetSession& session) {
+    for (int8_t machine = 1; machine <= maxJoiners; ++machine) {
+        const bool taken = std::any_of(
+            session.peers.begin(), session.peers.end(),
+            [machine](const NetPeer& peer) { return peer.accepted && peer.machine == machine; });
+        if (!taken)
+            return machine;
+    }
+    return noMachine;
+}
+
+void AddDrops(NetDrops& into, const NetDrops& drops) {
+    for (size_t i = 0; i < drops.malformed.size(); ++i) into.malformed[i] += drops.malformed[i];
+    into.outOfOrder += drops.outOfOrder;
+    into.notItsSeat += drops.notItsSeat;
+}
+
+// Empties a machine's slot; what it had dropped stays counted.
+void FreeSlot(NetSession& session, NetPeer& peer) {
+    AddDrops(session.pastDrops, peer.drops);
+    peer = NetPeer{};
 }
 
 void SendLobby(NetSession& session) {
     SendToOthers(session, session.lobby, true, noMachine);
 }
 
-void Refuse(NetSession& session, _ENetPeer* peer, RefuseReason reason,
-            const std::string& joinerVersion, std::vector<NetEvent>& events) {
-    Send(peer, JoinRefuse{netProtocolVersion, reason, session.identity.versionText}, true);
+void Refuse(NetSession& session, _ENetPeer* peer, RefuseReason reason, const VersionNames& joiner,
+            std::vector<NetEvent>& events) {
+    Send(peer, JoinRefuse{session.identity.protocolVersion, reason, session.identity.versionText},
+         true);
     enet_peer_disconnect_later(peer, 0);
     NetEvent event;
     event.type = NetEventType::refused;
-    event.text = RefusedJoinerText(reason, joinerVersion);
+    event.text = RefusedJoinerText(reason, joiner, session.identity.protocolVersion);
     events.push_back(event);
 }
 
 void HostTakesJoin(NetSession& session, NetPeer& peer, const JoinRequest& request,
                    std::vector<NetEvent>& events) {
-    if (request.protocolVersion != netProtocolVersion ||
+    const VersionNames joiner{request.versionText, request.protocolVersion};
+    if (request.protocolVersion != session.identity.protocolVersion ||
         request.versionText != session.identity.versionText) {
-        Refuse(session, peer.peer, RefuseReason::otherVersion, request.versionText, events);
+        Refuse(session, peer.peer, RefuseReason::otherVersion, joiner, events);
     } else if (request.blockFileHash != session.identity.blockFileHash) {
-        Refuse(session, peer.peer, RefuseReason::otherData, request.versionText, events);
+        Refuse(session, peer.peer, RefuseReason::otherData, joiner, events);
     } else if (session.matchBegun) {
-        Refuse(session, peer.peer, RefuseReason::matchBegun, request.versionText, events);
-    } else if (maxPlayers - TakenSeats(session.lobby) < request.seatCount) {
-        Refuse(session, peer.peer, RefuseReason::hostFull, request.versionText, events);
+        Refuse(session, peer.peer, RefuseReason::matchBegun, joiner, events);
+    } else if (maxPlayers - TakenSeats(session.lobby) < request.seatCount ||
+               FreeMachine(session) == noMachine) {
+        Refuse(session, peer.peer, RefuseReason::hostFull, joiner, events);
     } else {
         peer.accepted = true;
+        peer.machine = FreeMachine(session);
         TakeSeats(session.lobby, peer.machine, request.seatCount, request.seatKinds);
         Send(peer.peer, JoinAccept{peer.machine, SeatMaskOf(session.lobby, peer.machine)}, true);
         SendLobby(session);
@@ -177,9 +358,11 @@ void HostTakesJoin(NetSession& session, NetPeer& peer, const JoinRequest& reques
     }
 }
 
+// Before the match only the host's leaving ends anything for the others: one that joined leaves
+// its seats to whoever comes next.
 void MachineLeft(NetSession& session, int8_t machine, std::vector<NetEvent>& events) {
     NetEvent event;
-    event.type = NetEventType::left;
+    event.type = session.matchBegun || machine == 0 ? NetEventType::left : NetEventType::leftLobby;
     event.machine = machine;
     event.text = MachineLeftText(session, machine);
     events.push_back(event);
@@ -213,16 +396,19 @@ void MarkReady(NetSession& session, int8_t machine, uint8_t game, std::vector<Ne
     events.push_back(event);
 }
 
-void TakePong(NetPeer& peer, const Pong& pong, uint32_t nowMs) {
-    const int32_t sample = static_cast<int32_t>(nowMs - pong.pingSentMs);
-    if (sample < 0 || sample > 60000)
-        return;
+// A pong answers one of this machine's pings of the last peerSilenceLimitMs, or it is not taken.
+bool TakePong(NetPeer& peer, const Pong& pong, uint32_t nowMs) {
+    const uint32_t sample = nowMs - pong.pingSentMs;
+    if (sample > peerSilenceLimitMs)
+        return false;
+    const int32_t sampleMs = static_cast<int32_t>(sample);
     if (peer.roundTripMs < 0) {
-        peer.roundTripMs = sample;
-        return;
+        peer.roundTripMs = sampleMs;
+        return true;
     }
-    peer.jitterMs = (3 * peer.jitterMs + std::abs(sample - peer.roundTripMs)) / 4;
-    peer.roundTripMs = (7 * peer.roundTripMs + sample) / 8;
+    peer.jitterMs = (3 * peer.jitterMs + std::abs(sampleMs - peer.roundTripMs)) / 4;
+    peer.roundTripMs = (7 * peer.roundTripMs + sampleMs) / 8;
+    return true;
 }
 
 void StartLockstepOf(NetSession& session, uint8_t game) {
@@ -231,153 +417,177 @@ void StartLockstepOf(NetSession& session, uint8_t game) {
                       session.localMachine, session.match.inputDelayTicks);
 }
 
-// A message from a machine this side knows (on the host a joiner, on a joiner the host).
-void TakeMessage(NetSession& session, NetPeer& peer, const NetMessage& message, bool reliable,
-                 uint32_t nowMs, std::vector<NetEvent>& events) {
-    const MessageType type = TypeOf(message);
-    if (type == MessageType::ping) {
-        Send(peer.peer, Pong{std::get<Ping>(message).sentMs}, false);
-        return;
+// Host: what a machine that has not joined may send is a join request.
+bool TakeBeforeJoin(NetSession& session, NetPeer& peer, const NetMessage& message,
+                    std::vector<NetEvent>& events) {
+    if (TypeOf(message) != MessageType::joinRequest) {
+        ++peer.drops.outOfOrder;
+        return false;
     }
-    if (type == MessageType::pong) {
-        TakePong(peer, std::get<Pong>(message), nowMs);
-        return;
+    HostTakesJoin(session, peer, std::get<JoinRequest>(message), events);
+    return true;
+}
+
+// Joiner: the host's answer to the join request.
+bool TakeJoinAnswer(NetSession& session, NetPeer& peer, const NetMessage& message,
+                    std::vector<NetEvent>& events) {
+    if (const auto* accept = std::get_if<JoinAccept>(&message)) {
+        peer.accepted = true;
+        session.localMachine = accept->machine;
+        NetEvent event;
+        event.type = NetEventType::joined;
+        event.machine = accept->machine;
+        events.push_back(event);
+        return true;
     }
-    if (session.hosting && !peer.accepted) {
-        if (type == MessageType::joinRequest) {
-            HostTakesJoin(session, peer, std::get<JoinRequest>(message), events);
-        } else {
-            ++peer.drops.outOfOrder;
-        }
-        return;
+    if (const auto* refusal = std::get_if<JoinRefuse>(&message)) {
+        session.refused = true;
+        NetEvent event;
+        event.type = NetEventType::refused;
+        event.text = RefusalText(
+            refusal->reason, VersionNames{refusal->hostVersionText, refusal->protocolVersion},
+            VersionNames{session.identity.versionText, session.identity.protocolVersion});
+        events.push_back(event);
+        return true;
     }
-    if (!session.hosting && !peer.accepted) {
-        if (type == MessageType::joinAccept) {
-            const auto& accept = std::get<JoinAccept>(message);
-            peer.accepted = true;
-            session.localMachine = accept.machine;
-            NetEvent event;
-            event.type = NetEventType::joined;
-            event.machine = accept.machine;
-            events.push_back(event);
-        } else if (type == MessageType::joinRefuse) {
-            const auto& refusal = std::get<JoinRefuse>(message);
-            session.refused = true;
-            NetEvent event;
-            event.type = NetEventType::refused;
-            event.text =
-                RefusalText(refusal.reason, refusal.hostVersionText, session.identity.versionText);
-            events.push_back(event);
-        } else {
-            ++peer.drops.outOfOrder;
-        }
-        return;
+    ++peer.drops.outOfOrder;
+    return false;
+}
+
+bool TakeTickCommands(NetSession& session, NetPeer& peer, const TickCommands& commands,
+                      bool reliable) {
+    if (!session.matchBegun) {
+        ++peer.drops.outOfOrder;
+        return false;
     }
-    switch (type) {
-        case MessageType::tickCommands: {
-            const auto& commands = std::get<TickCommands>(message);
-            if (!session.matchBegun) {
-                ++peer.drops.outOfOrder;
-                return;
-            }
-            if (session.hosting && (commands.seat >= maxPlayers ||
-                                    session.match.seatMachine[commands.seat] != peer.machine)) {
-                ++peer.drops.notItsSeat;
-                return;
-            }
-            switch (ReceiveCommands(session.lockstep, commands)) {
-                case CommandVerdict::accepted:
-                case CommandVerdict::repeated:
-                    if (session.hosting)
-                        SendToOthers(session, message, reliable, peer.machine);
-                    break;
-                case CommandVerdict::otherGame:
-                    break;
-                case CommandVerdict::notRemoteSeat:
-                    ++peer.drops.notItsSeat;
-                    break;
-                case CommandVerdict::beyondWindow:
-                case CommandVerdict::conflicting:
-                    ++peer.drops.outOfOrder;
-                    break;
-            }
-            return;
-        }
-        case MessageType::pileFingerprint: {
-            const auto& print = std::get<PileFingerprint>(message);
-            if (session.hosting && print.machine != peer.machine) {
-                ++peer.drops.notItsSeat;
-                return;
-            }
-            if (!session.matchBegun || print.game != session.lockstep.game) {
-                if (!session.matchBegun || print.game > session.lockstep.game)
-                    ++peer.drops.outOfOrder;
-                return;
-            }
-            if (!RecordFingerprint(session.lockstep, print.machine, print.tick,
-                                   print.fingerprint)) {
-                ++peer.drops.outOfOrder;
-                return;
-            }
+    if (session.hosting &&
+        (commands.seat >= maxPlayers || session.match.seatMachine[commands.seat] != peer.machine)) {
+        ++peer.drops.notItsSeat;
+        return false;
+    }
+    switch (ReceiveCommands(session.lockstep, commands)) {
+        case CommandVerdict::accepted:
+        case CommandVerdict::repeated:
+            // Only what agrees with every tick this machine has or stepped goes on, so the others
+            // step what the host steps.
             if (session.hosting)
-                SendToOthers(session, message, true, peer.machine);
-            return;
-        }
-        case MessageType::readyForNextGame: {
-            const auto& ready = std::get<ReadyForNextGame>(message);
-            if (session.hosting && ready.machine != peer.machine) {
-                ++peer.drops.notItsSeat;
-                return;
-            }
-            if (!session.matchBegun) {
-                ++peer.drops.outOfOrder;
-                return;
-            }
-            MarkReady(session, ready.machine, ready.game, events);
-            if (session.hosting)
-                SendToOthers(session, message, true, peer.machine);
-            return;
-        }
-        case MessageType::leave: {
-            const auto& leave = std::get<Leave>(message);
-            if (session.hosting && leave.machine != peer.machine) {
-                ++peer.drops.notItsSeat;
-                return;
-            }
-            if (session.hosting) {
-                enet_peer_disconnect_later(peer.peer, 0);
-                peer.accepted = false;
-                peer.peer = nullptr;
-            }
-            MachineLeft(session, leave.machine, events);
-            return;
-        }
-        case MessageType::lobbyState:
-            if (session.hosting)
-                break;
-            session.lobby = std::get<LobbyState>(message);
-            events.push_back(NetEvent{NetEventType::lobbyChanged, noMachine, 0, 0, {}});
-            return;
-        case MessageType::matchStart:
-            if (session.hosting || session.matchBegun)
-                break;
-            session.match = std::get<MatchStart>(message);
-            session.matchBegun = true;
-            StartLockstepOf(session, 0);
-            events.push_back(NetEvent{NetEventType::matchStarted, noMachine, 0, 0, {}});
-            return;
-        default:
+                SendToOthers(session, commands, reliable, peer.machine);
+            return true;
+        case CommandVerdict::otherGame:
+            return true;
+        case CommandVerdict::notRemoteSeat:
+            ++peer.drops.notItsSeat;
+            return false;
+        case CommandVerdict::beyondWindow:
+        case CommandVerdict::conflicting:
             break;
     }
     ++peer.drops.outOfOrder;
+    return false;
+}
+
+bool TakeFingerprint(NetSession& session, NetPeer& peer, const PileFingerprint& print) {
+    if (session.hosting && print.machine != peer.machine) {
+        ++peer.drops.notItsSeat;
+        return false;
+    }
+    if (!session.matchBegun || print.game != session.lockstep.game) {
+        // An earlier game's late fingerprint is no fault.
+        if (!session.matchBegun || print.game > session.lockstep.game) {
+            ++peer.drops.outOfOrder;
+            return false;
+        }
+        return true;
+    }
+    if (!RecordFingerprint(session.lockstep, print.machine, print.tick, print.fingerprint)) {
+        ++peer.drops.outOfOrder;
+        return false;
+    }
+    if (session.hosting)
+        SendToOthers(session, print, true, peer.machine);
+    return true;
+}
+
+bool TakeReady(NetSession& session, NetPeer& peer, const ReadyForNextGame& ready,
+               std::vector<NetEvent>& events) {
+    if (session.hosting && ready.machine != peer.machine) {
+        ++peer.drops.notItsSeat;
+        return false;
+    }
+    if (!session.matchBegun) {
+        ++peer.drops.outOfOrder;
+        return false;
+    }
+    MarkReady(session, ready.machine, ready.game, events);
+    if (session.hosting)
+        SendToOthers(session, ready, true, peer.machine);
+    return true;
+}
+
+bool TakeLeave(NetSession& session, NetPeer& peer, const Leave& leave,
+               std::vector<NetEvent>& events) {
+    if (session.hosting && leave.machine != peer.machine) {
+        ++peer.drops.notItsSeat;
+        return false;
+    }
+    if (session.hosting) {
+        enet_peer_disconnect_later(peer.peer, 0);
+        FreeSlot(session, peer);
+    }
+    MachineLeft(session, leave.machine, events);
+    return true;
+}
+
+// Joiner: the lobby and the start, which only the host sends.
+bool TakeFromHost(NetSession& session, NetPeer& peer, const NetMessage& message,
+                  std::vector<NetEvent>& events) {
+    if (const auto* lobby = std::get_if<LobbyState>(&message); lobby && !session.hosting) {
+        session.lobby = *lobby;
+        events.push_back(NetEvent{NetEventType::lobbyChanged, noMachine, 0, 0, {}});
+        return true;
+    }
+    if (const auto* start = std::get_if<MatchStart>(&message);
+        start && !session.hosting && !session.matchBegun) {
+        session.match = *start;
+        session.matchBegun = true;
+        StartLockstepOf(session, 0);
+        events.push_back(NetEvent{NetEventType::matchStarted, noMachine, 0, 0, {}});
+        return true;
+    }
+    ++peer.drops.outOfOrder;
+    return false;
+}
+
+// A message from a machine this side knows (on the host a joiner, on a joiner the host); true
+// when it was taken (a ping, which anyone may send, is answered but not taken).
+bool TakeMessage(NetSession& session, NetPeer& peer, const NetMessage& message, bool reliable,
+                 uint32_t nowMs, std::vector<NetEvent>& events) {
+    if (const auto* ping = std::get_if<Ping>(&message)) {
+        Send(peer.peer, Pong{ping->sentMs}, false);
+        return false;
+    }
+    if (const auto* pong = std::get_if<Pong>(&message))
+        return TakePong(peer, *pong, nowMs);
+    if (!peer.accepted) {
+        return session.hosting ? TakeBeforeJoin(session, peer, message, events)
+                               : TakeJoinAnswer(session, peer, message, events);
+    }
+    if (const auto* commands = std::get_if<TickCommands>(&message))
+        return TakeTickCommands(session, peer, *commands, reliable);
+    if (const auto* print = std::get_if<PileFingerprint>(&message))
+        return TakeFingerprint(session, peer, *print);
+    if (const auto* ready = std::get_if<ReadyForNextGame>(&message))
+        return TakeReady(session, peer, *ready, events);
+    if (const auto* leave = std::get_if<Leave>(&message))
+        return TakeLeave(session, peer, *leave, events);
+    return TakeFromHost(session, peer, message, events);
 }
 
 // A machine disconnected, went silent or could not be reached.
 void PeerGone(NetSession& session, NetPeer& peer, std::vector<NetEvent>& events) {
     const bool wasAccepted = peer.accepted;
     const int8_t machine = peer.machine;
-    peer.peer = nullptr;
-    peer.accepted = false;
+    FreeSlot(session, peer);
     if (!session.hosting && !wasAccepted) {
         if (!session.refused) {
             events.push_back(NetEvent{NetEventType::unreachable, noMachine, 0, 0,
@@ -390,7 +600,8 @@ void PeerGone(NetSession& session, NetPeer& peer, std::vector<NetEvent>& events)
 }
 
 // ENet notices silence only when a retransmission's timer runs out, and those double: the limit
-// is kept here, from the last datagram each machine sent (pings keep a quiet one heard).
+// is kept here, from the last message each machine sent that was taken (pings and what was dropped
+// keep no machine heard, and on the host a machine that has not joined is never heard).
 void DropSilentPeers(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& events) {
     for (NetPeer& peer : session.peers) {
         if (peer.peer == nullptr)
@@ -399,63 +610,87 @@ void DropSilentPeers(NetSession& session, uint32_t nowMs, std::vector<NetEvent>&
             peer.heard = true;
             peer.lastHeardMs = nowMs;
         } else if (nowMs - peer.lastHeardMs >= peerSilenceLimitMs) {
-            enet_peer_reset(peer.peer);
+            // Told, so that a machine that was only slow to ask hears it was let go.
+            enet_peer_disconnect_now(peer.peer, 0);
             PeerGone(session, peer, events);
         }
     }
+}
+
+// Host: a machine whose join request could not be read still hears that it was refused (its
+// version text may be longer than this version reads).
+void TakeUnreadable(NetSession& session, NetPeer& peer, const DecodeResult& decoded,
+                    std::vector<NetEvent>& events) {
+    ++peer.drops.malformed[static_cast<size_t>(decoded.error)];
+    if (session.hosting && !peer.accepted &&
+        decoded.headerType == static_cast<uint8_t>(MessageType::joinRequest)) {
+        Refuse(session, peer.peer, RefuseReason::otherVersion,
+               VersionNames{"", session.identity.protocolVersion}, events);
+    }
+}
+
+void TakeReceived(NetSession& session, NetPeer& peer, ENetPacket* packet, uint32_t nowMs,
+                  std::vector<NetEvent>& events) {
+    const DecodeResult decoded = DecodeMessage(packet->data, packet->dataLength);
+    const bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+    enet_packet_destroy(packet);
+    if (decoded.error != DecodeError::none) {
+        TakeUnreadable(session, peer, decoded, events);
+        return;
+    }
+    _ENetPeer* const enetPeer = peer.peer;
+    if (TakeMessage(session, peer, decoded.message, reliable, nowMs, events) &&
+        peer.peer == enetPeer && (peer.accepted || !session.hosting)) {
+        peer.lastHeardMs = nowMs;
+    }
+}
+
+void SendJoinRequest(NetSession& session, _ENetPeer* peer) {
+    JoinRequest request;
+    request.protocolVersion = session.identity.protocolVersion;
+    request.versionText = session.identity.versionText;
+    request.blockFileHash = session.identity.blockFileHash;
+    request.seatCount = session.localSeatCount;
+    request.seatKinds = session.localSeatKinds;
+    Send(peer, request, true);
+}
+
+// Host: a machine connected; it has a slot (ENet connects no more than there are) until it joins,
+// leaves or is let go.
+void TakeConnect(NetSession& session, _ENetPeer* peer, uint32_t nowMs) {
+    ConfigurePeer(peer);
+    for (NetPeer& free : session.peers) {
+        if (free.peer != nullptr)
+            continue;
+        free = NetPeer{};
+        free.heard = true;
+        free.lastHeardMs = nowMs;
+        free.peer = peer;
+        return;
+    }
+    enet_peer_disconnect_now(peer, 0);
 }
 
 void TakeEvent(NetSession& session, const ENetEvent& event, uint32_t nowMs,
                std::vector<NetEvent>& events) {
     NetPeer* peer = PeerOf(session, event.peer);
     switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            if (!session.hosting) {
-                if (peer == nullptr)
-                    return;
+        case ENET_EVENT_TYPE_CONNECT:
+            if (session.hosting) {
+                TakeConnect(session, event.peer, nowMs);
+            } else if (peer != nullptr) {
                 ConfigurePeer(event.peer);
-                JoinRequest request;
-                request.versionText = session.identity.versionText;
-                request.blockFileHash = session.identity.blockFileHash;
-                request.seatCount = session.localSeatCount;
-                request.seatKinds = session.localSeatKinds;
-                Send(peer->peer, request, true);
-                return;
+                SendJoinRequest(session, event.peer);
             }
-            ConfigurePeer(event.peer);
-            for (size_t slot = 0; slot < session.peers.size(); ++slot) {
-                NetPeer& free = session.peers[slot];
-                if (free.peer != nullptr)
-                    continue;
-                free = NetPeer{};
-                free.heard = true;
-                free.lastHeardMs = nowMs;
-                free.peer = event.peer;
-                free.machine = MachineOfPeerSlot(slot);
-                return;
-            }
-            // Every slot busy: the fourth machine still hears why.
-            Refuse(session, event.peer, RefuseReason::hostFull, "", events);
             return;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
+        case ENET_EVENT_TYPE_RECEIVE:
             if (peer == nullptr) {
-                // A refused fourth machine still talking, or one already let go.
+                // A machine already let go, still talking.
                 enet_packet_destroy(event.packet);
                 return;
             }
-            peer->lastHeardMs = nowMs;
-            const DecodeResult decoded =
-                DecodeMessage(event.packet->data, event.packet->dataLength);
-            const bool reliable = (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
-            enet_packet_destroy(event.packet);
-            if (decoded.error != DecodeError::none) {
-                ++peer->drops.malformed[static_cast<size_t>(decoded.error)];
-                return;
-            }
-            TakeMessage(session, *peer, decoded.message, reliable, nowMs, events);
+            TakeReceived(session, *peer, event.packet, nowMs, events);
             return;
-        }
         case ENET_EVENT_TYPE_DISCONNECT:
             if (peer != nullptr)
                 PeerGone(session, *peer, events);
@@ -474,6 +709,7 @@ bool CreateHost(NetSession& session, const ENetAddress* address, size_t peers) {
     // fragment; no message of ours is fragmented, and one that fits a datagram still reaches the
     // decoder, which counts it as too long.
     session.host->maximumPacketSize = ENET_HOST_DEFAULT_MTU;
+    session.host->maximumWaitingData = maxWaitingBytes;
     return true;
 }
 
@@ -520,8 +756,7 @@ bool HostSession(NetSession& session, uint16_t port, const NetIdentity& identity
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    // One peer more than may join, so that a machine too many hears that the host is full.
-    if (!CreateHost(session, &address, maxJoiners + 1)) {
+    if (!CreateHost(session, &address, maxPeerSlots)) {
         error = HostPortText(port);
         return false;
     }
@@ -612,7 +847,7 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
         for (NetPeer& peer : session.peers) {
             if (peer.peer != nullptr && peer.peer->state == ENET_PEER_STATE_CONNECTED) {
                 // Unreliable, so that a lost one's retransmission never counts as a round trip;
-                // they also keep a quiet machine heard.
+                // their answers keep a quiet machine heard.
                 Send(peer.peer, Ping{nowMs}, false);
             }
         }
@@ -625,6 +860,7 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
         TakeEvent(session, event, nowMs, events);
     }
     servicedSession = nullptr;
+    LetGoOfSlowConnects(session, nowMs);
     DropSilentPeers(session, nowMs, events);
     ReportDesync(session, events);
     // A machine waiting for a tick schedules and sends nothing new, while another may wait for
@@ -727,7 +963,7 @@ int32_t MatchRoundTripMs(const NetSession& session) {
     // Two joiners talk through the host: their path is both their round trips.
     int32_t longest = -1, second = -1;
     for (const NetPeer& peer : session.peers) {
-        if (peer.peer == nullptr || peer.roundTripMs < 0)
+        if (peer.peer == nullptr || !peer.accepted || peer.roundTripMs < 0)
             continue;
         if (peer.roundTripMs > longest) {
             second = longest;
@@ -742,7 +978,7 @@ int32_t MatchRoundTripMs(const NetSession& session) {
 int32_t MatchJitterMs(const NetSession& session) {
     int32_t jitter = 0;
     for (const NetPeer& peer : session.peers) {
-        if (peer.peer != nullptr)
+        if (peer.peer != nullptr && peer.accepted)
             jitter = std::max(jitter, peer.jitterMs);
     }
     return jitter;
@@ -756,4 +992,62 @@ std::string MachineLeftText(const NetSession& session, int8_t machine) {
             return PlayerLeftText(seat + 1);
     }
     return PlayerLeftText(machine + 1);
+}
+
+void CheckTickWait(NetSession& session, uint32_t waitingSinceMs, uint32_t nowMs,
+                   std::vector<NetEvent>& events) {
+    if (!session.matchBegun)
+        return;
+    // Another joiner's commands reach a joiner through the host, which waits for them no later and
+    // tells every machine when it lets that one go: a joiner acts itself only a second after.
+    constexpr uint32_t joinerGraceMs = 1000;
+    const uint32_t waitedMs = nowMs - waitingSinceMs;
+    const uint8_t lacking = MachinesLacking(session.lockstep, session.lockstep.nextTick);
+    for (int8_t machine = 0; machine < maxMachines; ++machine) {
+        const bool direct = session.hosting || machine == 0;
+        if (!(lacking & (1 << machine)) ||
+            waitedMs < tickWaitLimitMs + (direct ? 0 : joinerGraceMs)) {
+            continue;
+        }
+        NetPeer* peer = nullptr;
+        for (NetPeer& known : session.peers) {
+            if (known.peer != nullptr && known.accepted && known.machine == machine)
+                peer = &known;
+        }
+        if (peer != nullptr) {
+            enet_peer_disconnect_now(peer->peer, 0);
+            PeerGone(session, *peer, events);
+        } else {
+            MachineLeft(session, machine, events);
+        }
+    }
+}
+
+std::string WaitingForText(const NetSession& session) {
+    const uint8_t lacking = MachinesLacking(session.lockstep, session.lockstep.nextTick);
+    std::vector<int32_t> players;
+    for (int32_t seat = 0; seat < session.lockstep.players; ++seat) {
+        const int8_t machine = session.lockstep.seatMachine[seat];
+        const bool lowestOfItsMachine =
+            std::find(session.lockstep.seatMachine.begin(),
+                      session.lockstep.seatMachine.begin() + seat,
+                      machine) == session.lockstep.seatMachine.begin() + seat;
+        if (machine >= 0 && (lacking & (1 << machine)) && lowestOfItsMachine)
+            players.push_back(seat + 1);
+    }
+    return WaitingForText(players);
+}
+
+NetDrops SessionDrops(const NetSession& session) {
+    NetDrops drops = session.pastDrops;
+    for (const NetPeer& peer : session.peers) AddDrops(drops, peer.drops);
+    return drops;
+}
+
+std::vector<std::string> SessionDropsText(const NetSession& session) {
+    const NetDrops drops = SessionDrops(session);
+    uint32_t malformed = 0;
+    for (uint32_t count : drops.malformed) malformed += count;
+    return DroppedText(session.strangerDatagrams, session.refusedDatagrams, malformed,
+                       drops.outOfOrder, drops.notItsSeat);
 }

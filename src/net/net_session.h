@@ -17,14 +17,24 @@ struct _ENetHost;
 struct _ENetPeer;
 
 constexpr int32_t maxJoiners = maxMachines - 1;
-// A machine not heard from for this long has left.
+// A host's connections: the machines that may join and as many again that connected and have not
+// asked yet, so that a few that never ask keep no one out.
+constexpr int32_t maxPeerSlots = 2 * maxJoiners + 2;
+// A machine not heard from for this long has left; one that connected and did not ask to join in
+// this long is let go.
 constexpr uint32_t peerSilenceLimitMs = 5000;
+// A connection request the host answered holds a slot no longer than this unless the answer is
+// acknowledged (an honest machine does so within a round trip).
+constexpr uint32_t connectLimitMs = 3000;
+// A due tick that waited this long for another machine's commands: that machine went silent.
+constexpr uint32_t tickWaitLimitMs = peerSilenceLimitMs;
 constexpr uint32_t pingEveryMs = 250;
 
 // What a machine plays with: joiners must match the host's.
 struct NetIdentity {
     std::string versionText;
     uint64_t blockFileHash = 0;
+    uint16_t protocolVersion = netProtocolVersion;
 };
 
 // Messages from one machine that were dropped, by why.
@@ -45,7 +55,9 @@ struct NetPeer {
     bool accepted = false;
     int32_t roundTripMs = -1;
     int32_t jitterMs = 0;
-    // When a datagram of it last came (from the first service after it appeared).
+    // When it was last heard from (from the first service after it appeared): a message of ours
+    // that was taken or a pong, never a ping or what was dropped. On the host nothing counts until
+    // the machine joined, so that one that never asks is let go after the silence limit.
     bool heard = false;
     uint32_t lastHeardMs = 0;
     NetDrops drops;
@@ -62,8 +74,11 @@ enum class NetEventType : uint8_t {
     lobbyChanged,
     // Joiner: the host started the match (session.match); the host reports its own start too.
     matchStarted,
-    // A machine left or went silent (machine, text "Player N left").
+    // A machine of the match, or the host, left or went silent (machine, text "Player N left").
     left,
+    // Before the match another machine than the host left the lobby (machine, text "Player N
+    // left"); its seats are free again and the others stay.
+    leftLobby,
     // Fingerprints differed (tick, text).
     desync,
     // A machine is ready for a game (machine, game).
@@ -87,8 +102,9 @@ struct NetSession {
     int8_t localMachine = 0;
     uint8_t localSeatCount = 1;
     std::array<SeatKind, maxPlayers> localSeatKinds{};
-    // Host: the machines that joined, by slot; joiner: the host in slot 0.
-    std::array<NetPeer, maxJoiners> peers{};
+    // Host: the machines connected to it, those that joined (accepted) with machine numbers 1 to
+    // 3; joiner: the host in slot 0.
+    std::array<NetPeer, maxPeerSlots> peers{};
     LobbyState lobby;
     bool matchBegun = false;
     MatchStart match;
@@ -99,6 +115,15 @@ struct NetSession {
     bool desyncReported = false;
     // Datagrams from addresses that are no peer and no connection request: dropped before ENet.
     uint32_t strangerDatagrams = 0;
+    // Datagrams of a peer with commands no machine of ours sends (or ENet would keep without a
+    // bound): dropped before ENet.
+    uint32_t refusedDatagrams = 0;
+    // The drops of machines that are gone.
+    NetDrops pastDrops;
+    // By ENet peer: since when it answers a connection request (seen: it did at the last
+    // service).
+    std::array<bool, maxPeerSlots> answeringSeen{};
+    std::array<uint32_t, maxPeerSlots> answeringSinceMs{};
     uint32_t lastPingMs = 0;
     uint32_t lastResendMs = 0;
     // The next local tick to send again while waiting.
@@ -158,6 +183,22 @@ void SendFingerprint(NetSession& session, uint32_t tick, uint64_t fingerprint);
 void SendReadyForNextGame(NetSession& session, uint8_t game);
 bool AllReadyFor(const NetSession& session, uint8_t game);
 void StartNextGame(NetSession& session, uint8_t game);
+
+// The loop could not step the next tick, due since waitingSinceMs: once it waited tickWaitLimitMs,
+// every machine whose command for it is not in is taken for silent, let go (on the host, the others
+// are told) and reported as left. A joiner leaves the other joiners to the host for a second more.
+void CheckTickWait(NetSession& session, uint32_t waitingSinceMs, uint32_t nowMs,
+                   std::vector<NetEvent>& events);
+
+// "Waiting for Player 3": the lowest seat of each machine whose command the next tick lacks.
+std::string WaitingForText(const NetSession& session);
+
+// Every message and datagram dropped so far, of machines present and gone.
+NetDrops SessionDrops(const NetSession& session);
+
+// The drop counters as lines ("dropped datagrams: ...", "dropped messages: ..."); none when
+// nothing was dropped.
+std::vector<std::string> SessionDropsText(const NetSession& session);
 
 // The round trip of the slowest path between two machines (through the host), for the input
 // delay; -1 before any was measured.

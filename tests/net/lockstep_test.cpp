@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint32_t noTick = 0xffffffff;
+
 // Seat s's controls in its k-th scheduled tick, the same on every machine that checks them.
 FieldControls Planned(int32_t seat, uint32_t k) {
     const uint32_t bits = (k * 2654435761u + static_cast<uint32_t>(seat) * 40503u) >> 13;
@@ -182,30 +184,113 @@ TEST(Lockstep, AMissingSeatBlocksTheTick) {
 
 TEST(Lockstep, CommandsOutsideTheWindowOrTheSeatsAreRefused) {
     const SeatMap seats{0, 1, noMachine, noMachine};
-    Lockstep lockstep = StartLockstep(3, 2, seats, 0, 1);
-    TickCommands commands;
-    commands.game = 3;
-    commands.seat = 1;
-    commands.count = 2;
-    commands.firstTick = lockstepWindowTicks - 2;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::accepted);
-    commands.firstTick = lockstepWindowTicks - 1;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::beyondWindow);
-    commands.firstTick = 0xfffffffe;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::beyondWindow);
-    commands.firstTick = lockstepWindowTicks - 2;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::repeated);
-    commands.controls[0].leftHeld = true;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::conflicting);
-    commands.seat = 0;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::notRemoteSeat);
-    commands.seat = 2;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::notRemoteSeat);
-    commands.game = 2;
-    EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::otherGame);
+    // A joiner takes its whole window; the host no more than a machine can have scheduled, twice
+    // the delay and a tick past its own next tick.
+    struct Case {
+        int8_t local;
+        uint8_t remoteSeat;
+        int32_t delay;
+        uint32_t lastInReach;
+    };
+    for (const Case& c : {Case{1, 0, 1, lockstepWindowTicks - 1}, Case{0, 1, 1, 3},
+                          Case{0, 1, maxInputDelayTicks, 2 * maxInputDelayTicks + 1}}) {
+        Lockstep lockstep = StartLockstep(3, 2, seats, c.local, c.delay);
+        TickCommands commands;
+        commands.game = 3;
+        commands.seat = c.remoteSeat;
+        commands.count = 2;
+        commands.firstTick = c.lastInReach - 1;
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::accepted) << c.lastInReach;
+        commands.firstTick = c.lastInReach;
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::beyondWindow);
+        commands.firstTick = 0xfffffffe;
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::beyondWindow);
+        commands.firstTick = c.lastInReach - 1;
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::repeated);
+        commands.controls[0].leftHeld = true;
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::conflicting);
+        commands.seat = static_cast<uint8_t>(c.local);
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::notRemoteSeat);
+        commands.seat = 2;
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::notRemoteSeat);
+        commands.game = 2;
+        EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::otherGame);
+    }
     // The delay stays within its bounds.
     EXPECT_EQ(StartLockstep(0, 2, seats, 0, 0).inputDelayTicks, 1);
     EXPECT_EQ(StartLockstep(0, 2, seats, 0, 500).inputDelayTicks, maxInputDelayTicks);
+}
+
+TickCommands TicksOf(uint8_t seat, uint32_t firstTick, uint8_t count, uint32_t heldTick) {
+    TickCommands commands;
+    commands.seat = seat;
+    commands.firstTick = firstTick;
+    commands.count = count;
+    for (uint32_t i = 0; i < count; ++i) commands.controls[i].leftHeld = firstTick + i == heldTick;
+    return commands;
+}
+
+// Steps every tick whose commands are all in, with the local seats' released.
+std::vector<FrameCommand> StepAllReady(Lockstep& lockstep) {
+    std::vector<FrameCommand> stepped;
+    while (true) {
+        while (ScheduleLocalCommands(lockstep, FrameCommand{})) {
+        }
+        if (!ReadyToStep(lockstep, lockstep.nextTick))
+            return stepped;
+        stepped.push_back(StepTick(lockstep));
+    }
+}
+
+// Player 3's machine sends its ticks 3 to 10, then 2 to 9 with tick 3 held: the second message
+// conflicts and must leave nothing behind, since it is passed on to no one (a machine that kept
+// its tick 2 would step a tick the others never get). Sent again once stepped, tick 2 with other
+// keys conflicts too: passed on as a mere repetition, it would make a machine that still lacked it
+// step other keys.
+TEST(Lockstep, AConflictingMessageKeepsNoneOfItsTicks) {
+    const SeatMap seats{0, 1, 2, noMachine};
+    Lockstep lockstep = StartLockstep(0, 3, seats, 1, 2);
+    ASSERT_EQ(ReceiveCommands(lockstep, TicksOf(0, 2, 8, noTick)), CommandVerdict::accepted);
+    EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 3, 8, noTick)), CommandVerdict::accepted);
+    EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 2, 8, 3)), CommandVerdict::conflicting);
+    EXPECT_EQ(StepAllReady(lockstep).size(), 2u);
+    EXPECT_EQ(MachinesLacking(lockstep, 2), 0b100);
+
+    EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 2, 1, noTick)), CommandVerdict::accepted);
+    EXPECT_EQ(StepAllReady(lockstep).size(), 8u);
+    EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 2, 8, 2)), CommandVerdict::conflicting);
+    EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 2, 8, noTick)), CommandVerdict::repeated);
+    // Stepped longer ago than the window: past comparing.
+    lockstep.nextTick = 2 + lockstepWindowTicks + 1;
+    EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 2, 1, 2)), CommandVerdict::repeated);
+}
+
+// A machine that cannot step a tick waits for the others whose seats' commands for it are not in;
+// its own seats never count, and neither do seats no machine holds.
+TEST(Lockstep, TheMachinesATickWaitsForAreThoseLackingIt) {
+    struct Case {
+        SeatMap seats;
+        int32_t players;
+        int8_t local;
+        std::vector<uint8_t> sentSeats;
+        uint8_t lacking;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, noMachine}, 3, 0, {}, 0b110}, {{0, 1, 2, noMachine}, 3, 0, {1}, 0b100},
+        {{0, 1, 2, noMachine}, 3, 0, {1, 2}, 0}, {{0, 1, 1, 2}, 4, 2, {0, 1}, 0b010},
+        {{0, 1, 1, 2}, 4, 1, {3}, 0b001},
+    };
+    for (const Case& c : cases) {
+        Lockstep lockstep = StartLockstep(0, c.players, c.seats, c.local, 1);
+        ASSERT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+        EXPECT_EQ(MachinesLacking(lockstep, 0), 0) << "the delay's ticks wait for no one";
+        StepTick(lockstep);
+        for (uint8_t seat : c.sentSeats) {
+            ASSERT_EQ(ReceiveCommands(lockstep, TicksOf(seat, 1, 1, noTick)),
+                      CommandVerdict::accepted);
+        }
+        EXPECT_EQ(MachinesLacking(lockstep, 1), c.lacking) << static_cast<int>(c.local);
+    }
 }
 
 TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {

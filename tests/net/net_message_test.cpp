@@ -174,6 +174,15 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
     for (const BadBytes& bad : cases) {
         EXPECT_EQ(DecodeMessage(bad.bytes.data(), bad.bytes.size()).error, bad.error) << bad.what;
     }
+    // The header's type is known whenever the header reads, so that a join request whose body
+    // does not can still be answered.
+    auto headerType = [](const std::vector<uint8_t>& bytes) {
+        return DecodeMessage(bytes.data(), bytes.size()).headerType;
+    };
+    EXPECT_EQ(headerType(With(request, 7, 40)), static_cast<uint8_t>(MessageType::joinRequest));
+    EXPECT_EQ(headerType(ping), static_cast<uint8_t>(MessageType::ping));
+    EXPECT_EQ(headerType(With(ping, 0, 'X')), 0);
+    EXPECT_EQ(headerType(With(ping, 6, 12)), 0);
 }
 
 }  // namespace

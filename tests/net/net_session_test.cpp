@@ -50,23 +50,32 @@ TEST(NetSession, AJoinerGetsTheNextSeatsAndTheLobby) {
 
 TEST(NetSession, AnotherVersionOrDataIsRefusedOnBothSides) {
     struct Case {
-        const char* joinerVersion;
-        uint64_t joinerBlockFileHash;
-        const char* joinerText;
-        const char* hostText;
+        NetIdentity joiner;
+        std::string joinerText, hostText;
     };
     const Case cases[] = {
-        {"v-other", TestIdentity().blockFileHash,
+        {{"v-other", TestIdentity().blockFileHash},
          "the host runs another version of Vorlith (v-test), this is v-other",
          "a machine with another version of Vorlith (v-other) was refused"},
-        {"v-test", 1, "the host plays with another data.cfl",
+        {{"v-test", 1},
+         "the host plays with another data.cfl",
          "a machine with another data.cfl was refused"},
+        // The same version text with another protocol: both protocols are named.
+        {{"v-test", TestIdentity().blockFileHash, netProtocolVersion + 1},
+         "the host runs another version of Vorlith (v-test with network protocol 2), this is "
+         "v-test with network protocol 3",
+         "a machine with another version of Vorlith (v-test with network protocol 3) was "
+         "refused"},
+        // A version text longer than a message holds is sent cut short, and answered.
+        {{std::string(40, 'v'), TestIdentity().blockFileHash},
+         "the host runs another version of Vorlith (v-test), this is " + std::string(40, 'v'),
+         "a machine with another version of Vorlith (" + std::string(maxVersionTextBytes, 'v') +
+             ") was refused"},
     };
     for (const Case& c : cases) {
         TestMachine host, joiner;
         Host(host);
-        Join(joiner, HostPort(host.session), 1,
-             NetIdentity{c.joinerVersion, c.joinerBlockFileHash});
+        Join(joiner, HostPort(host.session), 1, c.joiner);
         ASSERT_TRUE(ServiceUntil({&host, &joiner}, 3000, [&] {
             return joiner.Saw(NetEventType::refused) && host.Saw(NetEventType::refused);
         }));
@@ -145,6 +154,8 @@ TEST(NetSession, AMachineThatVanishesIsReportedWithinSixSeconds) {
     EXPECT_EQ(host.Last(NetEventType::left)->machine, 1);
 }
 
+// Before the match a joiner's leaving frees its seats and sends no one away; the host's ends the
+// lobby for everyone.
 TEST(NetSession, AMachineThatLeavesIsReportedToEveryOther) {
     TestMachine host, a, b;
     Host(host);
@@ -152,17 +163,33 @@ TEST(NetSession, AMachineThatLeavesIsReportedToEveryOther) {
     JoinAndWait(host, b);
     CloseSession(a.session);
     ASSERT_TRUE(ServiceUntil({&host, &b}, 3000, [&] {
-        return host.Saw(NetEventType::left) && b.Saw(NetEventType::left);
+        return host.Saw(NetEventType::leftLobby) && b.Saw(NetEventType::leftLobby);
     }));
-    EXPECT_EQ(b.Last(NetEventType::left)->text, "Player 2 left");
-    // Before the match the seats close up.
+    EXPECT_EQ(b.Last(NetEventType::leftLobby)->text, "Player 2 left");
+    // The seats close up.
     ASSERT_TRUE(
         ServiceUntil({&host, &b}, 3000, [&] { return b.session.lobby.seatMachine[1] == 2; }));
+    EXPECT_FALSE(b.Saw(NetEventType::left));
+    EXPECT_FALSE(host.Saw(NetEventType::left));
+    EXPECT_TRUE(b.session.peers[0].accepted);
+
+    CloseSession(host.session);
+    ASSERT_TRUE(ServiceUntil({&b}, 3000, [&] { return b.Saw(NetEventType::left); }));
+    EXPECT_EQ(b.Last(NetEventType::left)->text, "Player 1 left");
 }
 
 void SendRaw(_ENetPeer* peer, const std::vector<uint8_t>& bytes) {
     enet_peer_send(peer, 0,
                    enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+}
+
+// Unsequenced and in a datagram of its own: the host drops the whole datagram, and nothing of it
+// is sent again.
+void SendRawAlone(_ENetPeer* peer, const std::vector<uint8_t>& bytes) {
+    enet_host_flush(peer->host);
+    enet_peer_send(peer, 1,
+                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED));
+    enet_host_flush(peer->host);
 }
 
 std::vector<uint8_t> Bytes(const NetMessage& message) {
@@ -179,8 +206,13 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
                              [&] { return joiner.Saw(NetEventType::matchStarted); }));
 
     _ENetPeer* toHost = joiner.session.peers[0].peer;
-    SendRaw(toHost, {1, 2, 3});
-    SendRaw(toHost, std::vector<uint8_t>(200, 'V'));
+    // No message of ours is this short or this long: ENet never gets to keep them.
+    SendRawAlone(toHost, {1, 2, 3});
+    SendRawAlone(toHost, std::vector<uint8_t>(200, 'V'));
+    SendRaw(toHost, std::vector<uint8_t>(10, 'W'));
+    std::vector<uint8_t> cut = Bytes(TickCommands{});
+    cut.pop_back();
+    SendRaw(toHost, cut);
     TickCommands notMine;
     notMine.seat = 0;  // the host's seat
     SendRaw(toHost, Bytes(notMine));
@@ -210,14 +242,20 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
 
     const NetDrops& drops = host.session.peers[0].drops;
     ASSERT_TRUE(ServiceUntil({&host, &joiner}, 3000, [&] {
-        return drops.Total() >= 6 && host.session.strangerDatagrams >= 200;
+        return drops.Total() >= 6 && host.session.strangerDatagrams >= 200 &&
+               host.session.refusedDatagrams >= 2;
     }));
-    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::tooShort)], 1u);
-    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::tooLong)], 1u);
+    EXPECT_EQ(host.session.refusedDatagrams, 2u);
+    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::badMagic)], 1u);
+    EXPECT_EQ(drops.malformed[static_cast<size_t>(DecodeError::badLength)], 1u);
     EXPECT_EQ(drops.notItsSeat, 2u);
     EXPECT_EQ(drops.outOfOrder, 2u);
     EXPECT_EQ(host.session.strangerDatagrams, 200u);
     EXPECT_FALSE(host.Saw(NetEventType::left));
+    const std::vector<std::string> dropped = {
+        "dropped datagrams: 200 from strangers, 2 of kinds never sent",
+        "dropped messages: 2 malformed, 2 out of turn, 2 for others' seats"};
+    EXPECT_EQ(SessionDropsText(host.session), dropped);
 
     // The match goes on: both step ticks together.
     uint32_t hostTicks = 0, joinerTicks = 0;

@@ -3,8 +3,8 @@
 # on the loopback: two and four machines, directly, and three through the lossy relay, play three
 # games and print the same winners, scores and fingerprints, and keep the same replay, which
 # vorlith-sim --replay plays again; a machine killed in a game is reported as left by the others,
-# which end at once; another version or another archive is refused on both sides; datagrams of junk
-# thrown at a host leave its match as it was.
+# which end at once; another version, another protocol or another archive is refused on both sides;
+# datagrams of junk thrown at a host leave its match as it was.
 set -u
 . "$(dirname "$0")/net_peers_lib.sh"
 sim="$VORLITH_RUN_DIR/vorlith-sim"
@@ -155,6 +155,16 @@ grep -q 'vorlith-sim: the host runs another version of Vorlith (v0\.65), this is
     "$work/version-1.err" || fail "the joiner did not say the host's version differs"
 grep -q '^a machine with another version of Vorlith (v0\.01) was refused$' "$work/version-0.out" ||
     fail "the host did not say it refused another version"
+
+# The same version text with another network protocol: both protocols are named.
+host protocol-0 20 --players 2 --wait 3
+VORLITH_SIM_CLAIM_PROTOCOL=3 join protocol-1 20 "$host_port"
+wait "$join_pid" && fail "a joiner of another protocol was let in"
+wait "$host_pid" && fail "a host that refused its only joiner started a match"
+grep -q 'vorlith-sim: the host runs another version of Vorlith (v0\.65 with network protocol 2), this is v0\.65 with network protocol 3$' \
+    "$work/protocol-1.err" || fail "the joiner did not name both protocols: $(cat "$work/protocol-1.err")"
+grep -q '^a machine with another version of Vorlith (v0\.65 with network protocol 3) was refused$' \
+    "$work/protocol-0.out" || fail "the host did not name the joiner's protocol"
 
 # Another archive (the same files packed in another order): refused on both sides.
 tac "$VORLITH_BINARY_DIR/data-files.txt" | xargs "$VORLITH_RUN_DIR/cfltool" pack "$work/other.cfl" >/dev/null

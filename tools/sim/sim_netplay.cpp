@@ -23,7 +23,7 @@
 
 namespace {
 
-// A stand-in version for the refusal tests: only the simulator reads it.
+// A stand-in version and network protocol for the refusal tests: only the simulator reads them.
 std::string VersionText() {
     const char* claimed = std::getenv("VORLITH_SIM_CLAIM_VERSION");
     return claimed != nullptr ? claimed : gameVersionText;
@@ -34,6 +34,12 @@ std::string VersionText() {
 uint32_t MisstepTick() {
     const char* tick = std::getenv("VORLITH_SIM_MISSTEP_TICK");
     return tick != nullptr ? static_cast<uint32_t>(std::strtoul(tick, nullptr, 10)) : 0;
+}
+
+uint16_t ProtocolVersion() {
+    const char* claimed = std::getenv("VORLITH_SIM_CLAIM_PROTOCOL");
+    return claimed != nullptr ? static_cast<uint16_t>(std::strtoul(claimed, nullptr, 10))
+                              : netProtocolVersion;
 }
 
 bool RoundTripsMeasured(const NetSession& session) {
@@ -49,6 +55,23 @@ void Rest() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// The most memory this process has held, in KiB (VmHWM), or -1.
+long PeakMemoryKiB() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return -1;
+    }
+    long peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) {
+            break;
+        }
+    }
+    std::fclose(status);
+    return peak;
+}
+
 // Host: waits for the seats and a measured round trip, then starts the match.
 bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
     const uint32_t endMs = timeGetTime() + static_cast<uint32_t>(options.waitSeconds) * 1000;
@@ -61,7 +84,7 @@ bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
                 std::printf("%s\n", event.text.c_str());
             } else if (event.type == NetEventType::joined) {
                 std::printf("machine %d joined\n", event.machine);
-            } else if (event.type == NetEventType::left) {
+            } else if (event.type == NetEventType::leftLobby) {
                 std::printf("%s\n", event.text.c_str());
             }
             std::fflush(stdout);
@@ -94,6 +117,11 @@ bool AwaitMatch(NetSession& session, const NetPeerOptions& options) {
                     break;
                 case NetEventType::matchStarted:
                     return true;
+                case NetEventType::leftLobby:
+                    // Another joiner left: its seats are free again and this machine stays.
+                    std::printf("%s\n", event.text.c_str());
+                    std::fflush(stdout);
+                    break;
                 case NetEventType::refused:
                 case NetEventType::unreachable:
                 case NetEventType::left:
@@ -157,6 +185,16 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
             return goesOn;
         };
     }
+    // Whom a tick waits for, printed once a wait until a tick is stepped again.
+    std::string waitShown;
+    view.showFrame = [&waitShown](const MatchRun&) { waitShown.clear(); };
+    hooks.showWaiting = [&waitShown](const std::string& waitingFor) {
+        if (waitingFor != waitShown) {
+            std::printf("%s\n", waitingFor.c_str());
+            std::fflush(stdout);
+            waitShown = waitingFor;
+        }
+    };
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);
     const NetMatchResult result = PlayNetMatch(session, hooks, view);
@@ -293,6 +331,7 @@ int RunNetPeer(const NetPeerOptions& options) {
         CloseSimAssets();
         return 1;
     }
+    identity.protocolVersion = ProtocolVersion();
     // Every seat of this machine is a computer of the strength asked for.
     std::array<SeatKind, maxPlayers> kinds{};
     kinds.fill(SeatKindOf(options.strength));
@@ -315,6 +354,11 @@ int RunNetPeer(const NetPeerOptions& options) {
         std::fprintf(stderr, "vorlith-sim: %s\n", error.c_str());
     }
     const int status = ready ? PlayMatchOf(session, options) : 1;
+    // A flood or a broken machine shows in the counters.
+    for (const std::string& line : SessionDropsText(session)) {
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("peak memory: %ld KiB\n", PeakMemoryKiB());
     CloseSession(session);
     CloseSimAssets();
     return status;
