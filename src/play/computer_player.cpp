@@ -16,7 +16,6 @@ namespace {
 
 // A block moves about three columns while it falls one row: the key delay against the fall.
 constexpr int32_t columnsPerRow = 3;
-constexpr int32_t unreachableRow = INT32_MIN;
 // Twice the column blocks enter around (a block's middle counted in half columns); the pile that
 // reaches up to them there wins.
 constexpr int32_t doubledEntryColumn = fieldColumns - 1;
@@ -142,30 +141,6 @@ void CopyPile(const Pile& from, PileCopy& copy) {
     }
 }
 
-// The columns (of the grid's left edge) the falling block can still reach by steering straight
-// there, and the row it would stand at on arriving in each (above the field for a block that enters
-// there); unreachableRow where it cannot.
-std::vector<int32_t> ReachRows(const Block& falling, const Pile& pile, int32_t delayMs) {
-    std::vector<int32_t> rows(fieldColumns, unreachableRow);
-    Block probe = falling;
-    probe.restingBlocks.clear();
-    const int32_t startRow = falling.row + delayMs / fallIntervalMs;
-    for (const int32_t direction : {-1, +1}) {
-        for (int32_t steps = 0;; ++steps) {
-            probe.column = falling.column + direction * steps;
-            probe.row = startRow + (steps + columnsPerRow - 1) / columnsPerRow;
-            if (probe.column < -probe.width || probe.column >= fieldColumns ||
-                OutsideColumns(probe) || BelowFloor(probe) || pile.Overlaps(probe)) {
-                break;
-            }
-            if (probe.column >= 0) {
-                rows[probe.column] = probe.row;
-            }
-        }
-    }
-    return rows;
-}
-
 // What landing the block at one column is worth; higher is better.
 int32_t TrialLanding(const Block& falling, int32_t column, int32_t row, PileCopy& copy,
                      LoadCheck loadCheck, float riskShare, const SolidExtent& extent) {
@@ -253,6 +228,27 @@ int32_t TrialLanding(const Block& falling, int32_t column, int32_t row, PileCopy
 
 }  // namespace
 
+std::vector<int32_t> ReachableRows(const Block& falling, const Pile& pile, int32_t delayMs) {
+    std::vector<int32_t> rows(fieldColumns, unreachableRow);
+    Block probe = falling;
+    probe.restingBlocks.clear();
+    const int32_t startRow = falling.row + delayMs / fallIntervalMs;
+    for (const int32_t direction : {-1, +1}) {
+        for (int32_t steps = 0;; ++steps) {
+            probe.column = falling.column + direction * steps;
+            probe.row = startRow + (steps + columnsPerRow - 1) / columnsPerRow;
+            if (probe.column < -probe.width || probe.column >= fieldColumns ||
+                OutsideColumns(probe) || BelowFloor(probe) || pile.Overlaps(probe)) {
+                break;
+            }
+            if (probe.column >= 0) {
+                rows[probe.column] = probe.row;
+            }
+        }
+    }
+    return rows;
+}
+
 bool ParseComputerStrength(const std::string& name, ComputerStrength& strength) {
     if (name == "easy") {
         strength = ComputerStrength::Easy;
@@ -330,7 +326,7 @@ int32_t ChooseComputerTarget(ComputerPlayer& computer, const PlayerField& field)
     }
     PileCopy copy;
     CopyPile(field.pile, copy);
-    const std::vector<int32_t> reach = ReachRows(falling, copy.pile, computer.style.reactionMs);
+    const std::vector<int32_t> reach = ReachableRows(falling, copy.pile, computer.style.reactionMs);
     int32_t best = falling.column;
     int32_t bestWorth = INT32_MIN;
     const int32_t stride = std::max(computer.style.columnStride, 1);

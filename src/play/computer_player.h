@@ -6,9 +6,11 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "play/advance_fields.h"
 #include "play/frame_command.h"
@@ -58,6 +60,12 @@ ComputerStyle StyleOf(ComputerStrength strength);
 // seats of one match and the same seat in two matches play differently, and a match played again
 // plays the same.
 ComputerPlayer MakeComputerPlayer(ComputerStrength strength, uint32_t matchSeed, int32_t seat);
+
+// Where the falling block can go: for each column (of its grid's left edge), the row it stands at
+// on arriving there when steered straight there after delayMs (above the field for a block that
+// enters there), or unreachableRow where it cannot.
+constexpr int32_t unreachableRow = INT32_MIN;
+std::vector<int32_t> ReachableRows(const Block& falling, const Pile& pile, int32_t delayMs);
 
 // The column for the falling block's grid (its left edge) that the computer thinks best: among the
 // columns it can still reach, the one whose landing builds highest toward where blocks enter

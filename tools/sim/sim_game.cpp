@@ -61,17 +61,49 @@ int64_t ThreadCpuMicros() {
 
 }  // namespace
 
+namespace {
+
+struct SimSeatNaming {
+    SimSeatKind kind;
+    const char* name;
+};
+
+constexpr SimSeatNaming simSeatNames[] = {{SimSeatKind::Band, "band"},
+                                          {SimSeatKind::Idle, "idle"},
+                                          {SimSeatKind::Greedy, "greedy"},
+                                          {SimSeatKind::Random, "random"}};
+
+BaselineKind BaselineOf(SimSeatKind kind) {
+    switch (kind) {
+        case SimSeatKind::Greedy:
+            return BaselineKind::Greedy;
+        case SimSeatKind::Random:
+            return BaselineKind::Random;
+        default:
+            return BaselineKind::Idle;
+    }
+}
+
+}  // namespace
+
 bool ParseSimSeat(const std::string& name, SimSeat& seat) {
     seat = SimSeat();
-    if (name == "band") {
-        seat.bandBot = true;
-        return true;
+    for (const SimSeatNaming& naming : simSeatNames) {
+        if (name == naming.name) {
+            seat.kind = naming.kind;
+            return true;
+        }
     }
     return ParseComputerStrength(name, seat.strength);
 }
 
 const char* SimSeatName(const SimSeat& seat) {
-    return seat.bandBot ? "band" : ComputerStrengthName(seat.strength);
+    for (const SimSeatNaming& naming : simSeatNames) {
+        if (seat.kind == naming.kind) {
+            return naming.name;
+        }
+    }
+    return ComputerStrengthName(seat.strength);
 }
 
 ThemeIndex SimTheme(const SimOptions& options) {
@@ -86,6 +118,7 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
     game.fields.clear();
     game.bandBots.clear();
     game.computers.clear();
+    game.baselines.clear();
     game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
     GameAssets::keyState = game.keyboard.keys;
     GameAssets::frameNow = 0;
@@ -101,6 +134,8 @@ void StartSimGame(SimGame& game, const SimOptions& options) {
         game.bandBots.push_back(MakeCentredBot(options.botBandColumns));
         game.computers.push_back(
             MakeComputerPlayer(options.seats[player - 1].strength, options.seed, player));
+        game.baselines.push_back(
+            MakeBaselinePlayer(BaselineOf(options.seats[player - 1].kind), options.seed, player));
     }
 }
 
@@ -109,7 +144,7 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
     // A bot reads only its own field and sets only its own control keys, so all of them can steer
     // before the first field reads its keys.
     for (size_t j = 0; j < game.fields.size(); ++j) {
-        if (game.options.seats[j].bandBot) {
+        if (game.options.seats[j].kind == SimSeatKind::Band) {
             SteerBot(game.bandBots[j], *game.fields[j], game.keyboard);
         }
     }
@@ -123,7 +158,12 @@ void PlaySimFrame(SimGame& game, int32_t elapsedMs) {
     };
     FrameCommand command = CommandFromKeys(game.fields, elapsedMs);
     for (size_t j = 0; j < game.fields.size(); ++j) {
-        if (game.options.seats[j].bandBot) {
+        const SimSeatKind kind = game.options.seats[j].kind;
+        if (kind == SimSeatKind::Band) {
+            continue;
+        }
+        if (kind != SimSeatKind::Computer) {
+            command.controls[j] = SteerBaseline(game.baselines[j], *game.fields[j], elapsedMs);
             continue;
         }
         // Most frames only hold a key; a frame that took longer (a choice, or a busy machine

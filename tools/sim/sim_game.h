@@ -1,8 +1,9 @@
-// Plays whole games with the game's computer players (or the old band bot) steering every field:
-// headless, where each frame accounts for a fixed 16 ms, or watched at real speed. A computer fills
-// its seat's controls in the frame's command, the band bot's keys make its seat's as a person's
-// keys do; the fields' rules run through the game driver's own AdvanceFieldRules, then (unless
-// blind) every field shows itself and the whole screen is updated once.
+// Plays whole games with the game's computer players (or the old band bot and the baselines)
+// steering every field: headless, where each frame accounts for a fixed 16 ms, or watched at real
+// speed. A computer or a baseline fills its seat's controls in the frame's command, the band bot's
+// keys make its seat's as a person's keys do; the fields' rules run through the game driver's own
+// AdvanceFieldRules, then (unless blind) every field shows itself and the whole screen is updated
+// once.
 #pragma once
 
 #include <array>
@@ -14,18 +15,21 @@
 #include "play/computer_player.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
+#include "sim_baselines.h"
 #include "sim_bot.h"
 
 constexpr int32_t simFrameMs = 16;
 
-// Who steers a seat: a computer player of a strength, or the old band bot, the simple baseline the
-// strengths are measured against.
+// Who steers a seat: a computer player of a strength, or one of the simple players the strengths
+// are measured against: the old band bot or a baseline.
+enum class SimSeatKind { Computer, Band, Idle, Greedy, Random };
+
 struct SimSeat {
-    bool bandBot = false;
+    SimSeatKind kind = SimSeatKind::Computer;
     ComputerStrength strength = ComputerStrength::Normal;
 };
 
-// "easy", "normal", "hard" or "band"; false for anything else.
+// "easy", "normal", "hard", "band", "idle", "greedy" or "random"; false for anything else.
 bool ParseSimSeat(const std::string& name, SimSeat& seat);
 const char* SimSeatName(const SimSeat& seat);
 
@@ -48,7 +52,7 @@ struct SimFieldResult {
     // The final pile folded into one number: positions and strengths of every standing block.
     uint32_t pileDigest = 0;
     // Processor time of the seat's dearest frame of thinking (a computer's, the least of three
-    // timings on copies of it; 0 for the band bot).
+    // timings on copies of it; 0 for the band bot and the baselines).
     int64_t maxThinkMicros = 0;
 };
 
@@ -68,6 +72,7 @@ struct SimGame {
     // One of each per field; a seat uses the one its SimSeat names.
     std::vector<SimBot> bandBots;
     std::vector<ComputerPlayer> computers;
+    std::vector<BaselinePlayer> baselines;
     std::vector<int64_t> maxThinkMicros;
     SimGameResult result;
     bool ended = false;
@@ -87,9 +92,9 @@ void StartSimGame(SimGame& game, const SimOptions& options);
 ThemeIndex SimTheme(const SimOptions& options);
 
 // One frame of elapsedMs (16 ms headless, the measured time when watched): the band bots press
-// their keys and the frame's command is read from them, every computer fills its seat's controls
-// (each timed), every field's rules run (each timed), and the fields and the screen are shown
-// unless the game is blind.
+// their keys and the frame's command is read from them, every computer (timed) and baseline fills
+// its seat's controls, every field's rules run (each timed), and the fields and the screen are
+// shown unless the game is blind.
 void PlaySimFrame(SimGame& game, int32_t elapsedMs = simFrameMs);
 
 // Plays a whole game until a field wins or the time limit is reached.
