@@ -115,8 +115,8 @@ int32_t HighestTop(const Tops& tops) {
 struct PileCopy {
     Pile pile;
     Tops tops;
-    // By pile slot of the copy: load against capacity now, and with the tower still to come on
-    // top.
+    // By pile slot of the copy: load against capacity now, and (for a strength that foresees it)
+    // with the tower still to come on top.
     std::vector<float> shareBefore;
     std::vector<float> foreseenBefore;
     // The weight a row of tower brings, as the blocks seen so far bring it.
@@ -215,9 +215,12 @@ void CopyPile(const Pile& from, const Block& falling, float foresight, PileCopy&
     for (const auto& block : copy.pile.placedBlocks) {
         copy.shareBefore[block->pileSlot] = LoadShare(*block, copy.pile);
     }
-    const int32_t towerColumn = TowerColumn(copy.tops);
-    ForeseeShares(copy.pile, copy.tops.owners[towerColumn],
-                  FutureLoad(copy, copy.tops.rows[towerColumn], foresight), copy.foreseenBefore);
+    if (foresight > 0.0f) {
+        const int32_t towerColumn = TowerColumn(copy.tops);
+        ForeseeShares(copy.pile, copy.tops.owners[towerColumn],
+                      FutureLoad(copy, copy.tops.rows[towerColumn], foresight),
+                      copy.foreseenBefore);
+    }
 }
 
 // Rows of blocks the landing breaks: those it overloads now, and (foreseen) those the tower still
