@@ -59,10 +59,7 @@ int64_t ThreadCpuMicros() {
     return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-}  // namespace
-
-namespace {
-
+// The names of the seats that no computer plays.
 struct SimSeatNaming {
     SimSeatKind kind;
     const char* name;
