@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         options.seed = 11;
         // The band bots build wide, low piles and never win: the game lasts the whole warm-up.
         for (SimSeat& seat : options.seats) {
-            seat.bandBot = true;
+            seat.kind = SimSeatKind::Band;
         }
         MatchView view;
         view.showFrame = ShowSimFrame;

@@ -1,11 +1,20 @@
 // The computer player's choice of a landing and its steering. A choice is made once a block, on a
 // copy of the pile, so a frame costs a comparison and a held key; the copy takes each trial
 // landing through the rules' own settle step and load sums and gives it back afterwards.
+//
+// The game is a race to the top: the next block enters twelve rows above where the pile stood
+// before the last landing, so every row a block adds to the top both counts toward the goal and
+// shortens the next block's fall, while a block landing lower than the top only costs time. The
+// computer builds one tower over the columns where blocks enter, as tall as each block allows, and
+// puts a block elsewhere only where the tower would break: because the landing overloads a block
+// now, or because the weight of the tower still to come would, on the way down, overload a block
+// that carries it (a glass rod low in the tower bears everything above it on one cell).
 #include "play/computer_player.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -16,26 +25,27 @@ namespace {
 
 // A block moves about three columns while it falls one row: the key delay against the fall.
 constexpr int32_t columnsPerRow = 3;
-constexpr int32_t unreachableRow = INT32_MIN;
-// Twice the column blocks enter around (a block's middle counted in half columns); the pile that
-// reaches up to them there wins.
-constexpr int32_t doubledEntryColumn = fieldColumns - 1;
-
-// Weights of a landing's merits: rows of height over the columns where blocks enter and of the
-// block itself, half columns away from where blocks enter, rows it falls (time the other players
-// build on), and the blocks it would overload or load toward it.
-constexpr int32_t entryHeightWeight = 10;
-constexpr int32_t heightWeight = 3;
-constexpr int32_t distanceWeight = 1;
-constexpr int32_t fallWeight = 2;
-constexpr int32_t overloadWeight = 100;
-constexpr int32_t riskWeight = 40;
-constexpr int32_t winWorth = 100000;
-// The column every entering block covers, whatever its width.
-constexpr int32_t entryColumn = fieldColumns / 2 - 1;
-// The columns around it whose height decides the game.
+// The column every entering block covers, whatever its width, and the columns around it the tower
+// stands on.
+constexpr int32_t entryColumn = fieldColumns / 2;
 constexpr int32_t entryFirstColumn = entryColumn - 1;
-constexpr int32_t entryLastColumn = entryColumn + 2;
+constexpr int32_t entryLastColumn = entryColumn + 1;
+// The row the tower must reach: a block standing there meets the next one where it enters.
+constexpr int32_t goalRow = -1;
+
+// What a landing is worth, counted in rows of fall (200 ms each). A row the tower over the entry
+// columns gains saves the next block a row of fall and the whole race a share of a block: about
+// six rows of fall. A block that breaks takes its rows back out of the tower; one that a landing
+// breaks at once also drops what it carried onto the blocks under it, which may break in turn, and
+// counts a few rows more.
+constexpr float towerRowWorth = 6.0f;
+constexpr int32_t cascadeRows = 2;
+constexpr float topRowWorth = 1.0f;
+constexpr float fallRowCost = 1.0f;
+// Per half column of the block's middle away from the entry column: keeps the tower where the
+// blocks enter.
+constexpr float distanceCost = 0.25f;
+constexpr float winWorth = 100000.0f;
 
 uint32_t NextRandom(uint32_t& state) {
     state ^= state << 13;
@@ -65,6 +75,54 @@ SolidExtent ExtentOf(const Block& block) {
     return extent;
 }
 
+// The highest solid row of each field column (fieldRows where a column is empty) and the block
+// that has it.
+struct Tops {
+    std::array<int32_t, fieldColumns> rows;
+    std::array<Block*, fieldColumns> owners;
+};
+
+void RaiseTops(Block& block, Tops& tops) {
+    for (int32_t y = 0; y < block.height; ++y) {
+        for (int32_t x = 0; x < block.width; ++x) {
+            const int32_t column = block.column + x;
+            if (block.IsSolid(x, y) && column >= 0 && column < fieldColumns &&
+                block.row + y < tops.rows[column]) {
+                tops.rows[column] = block.row + y;
+                tops.owners[column] = &block;
+            }
+        }
+    }
+}
+
+// The column of the entry columns whose top stands highest (the leftmost on a tie).
+int32_t TowerColumn(const Tops& tops) {
+    int32_t best = entryFirstColumn;
+    for (int32_t column = entryFirstColumn + 1; column <= entryLastColumn; ++column) {
+        if (tops.rows[column] < tops.rows[best]) {
+            best = column;
+        }
+    }
+    return best;
+}
+
+int32_t HighestTop(const Tops& tops) {
+    return *std::min_element(tops.rows.begin(), tops.rows.end());
+}
+
+// A copy of the alive blocks of from, in pile order, resting on one another as in from (and never
+// on a block of from), with its tops and the load shares of each block before any trial landing.
+struct PileCopy {
+    Pile pile;
+    Tops tops;
+    // By pile slot of the copy: load against capacity now, and (for a strength that foresees it)
+    // with the tower still to come on top.
+    std::vector<float> shareBefore;
+    std::vector<float> foreseenBefore;
+    // The weight a row of tower brings, as the blocks seen so far bring it.
+    float weightPerRow = 0.0f;
+};
+
 // Load against capacity: above 1 the block is overloaded.
 float LoadShare(const Block& block, Pile& pile) {
     const float pressure = PressureInMemo(block, pile.loads);
@@ -74,37 +132,52 @@ float LoadShare(const Block& block, Pile& pile) {
     return pressure / block.capacity;
 }
 
-// A copy of the alive blocks of from, in pile order, resting on one another as in from, and the
-// load share of each before any trial landing (by pile slot of the copy).
-struct PileCopy {
-    Pile pile;
-    std::vector<float> shareBefore;
-    // The highest solid row of each field column, fieldRows where a column is empty.
-    std::array<int32_t, fieldColumns> tops;
-};
-
-// Lowers tops to the solid cells of block.
-void RaiseTops(const Block& block, std::array<int32_t, fieldColumns>& tops) {
-    for (int32_t y = 0; y < block.height; ++y) {
-        for (int32_t x = 0; x < block.width; ++x) {
-            const int32_t column = block.column + x;
-            if (block.IsSolid(x, y) && column >= 0 && column < fieldColumns) {
-                tops[column] = std::min(tops[column], block.row + y);
-            }
+// The load share of every alive block of the pile (by slot) once the tower still to come, weighing
+// futureLoad, stands on top: the block at the tower's top carries it whole, and each block under
+// it the part that reaches it through the resting relation. The top's weight is lent the load for
+// the sums and given back as it was.
+void ForeseeShares(Pile& pile, Block* top, float futureLoad, std::vector<float>& shares) {
+    shares.assign(pile.supportsCountedAt.size(), 0.0f);
+    const bool lent = top != nullptr && futureLoad > 0.0f;
+    const float weight = lent ? top->weight : 0.0f;
+    if (lent) {
+        top->weight = weight + futureLoad;
+        pile.SupportsChanged();
+    }
+    for (const auto& block : pile.placedBlocks) {
+        if (block->alive) {
+            shares[block->pileSlot] = LoadShare(*block, pile);
         }
+    }
+    if (!lent) {
+        return;
+    }
+    top->weight = weight;
+    pile.SupportsChanged();
+    // The top's own weight is not in its pressure: the load it was lent is.
+    if (top->contactCells > 0 && top->capacity > 0.0f) {
+        shares[top->pileSlot] += futureLoad / static_cast<float>(top->contactCells) / top->capacity;
     }
 }
 
-// The highest solid row over the columns every entering block covers.
-int32_t EntryTop(const std::array<int32_t, fieldColumns>& tops) {
-    return *std::min_element(tops.begin() + entryFirstColumn, tops.begin() + entryLastColumn + 1);
+// The weight of the tower still to be built above row top.
+float FutureLoad(const PileCopy& copy, int32_t top, float foresight) {
+    return foresight * copy.weightPerRow * static_cast<float>(std::max(top - goalRow, 0));
 }
 
-void CopyPile(const Pile& from, PileCopy& copy) {
+void CopyPile(const Pile& from, const Block& falling, float foresight, PileCopy& copy) {
     // The copy of each block of from by its slot there, to point resting lists at the copies.
     std::vector<const Block*> sourceBySlot(from.supportsCountedAt.size(), nullptr);
     std::vector<Block*> copyBySlot(from.supportsCountedAt.size(), nullptr);
+    float weights = falling.weight;
+    float rows = static_cast<float>(falling.height);
+    for (const auto& block : from.brokenBlocks) {
+        weights += block->weight;
+        rows += static_cast<float>(block->height);
+    }
     for (const auto& block : from.placedBlocks) {
+        weights += block->weight;
+        rows += static_cast<float>(block->height);
         if (!block->alive || block->pileSlot < 0 ||
             static_cast<size_t>(block->pileSlot) >= sourceBySlot.size()) {
             continue;
@@ -115,6 +188,7 @@ void CopyPile(const Pile& from, PileCopy& copy) {
         sourceBySlot[block->pileSlot] = block.get();
         copyBySlot[block->pileSlot] = &copy.pile.Land(std::move(twin));
     }
+    copy.weightPerRow = rows > 0.0f ? weights / rows : 0.0f;
     for (const auto& block : from.placedBlocks) {
         Block* twin =
             block->pileSlot >= 0 && static_cast<size_t>(block->pileSlot) < copyBySlot.size()
@@ -132,7 +206,8 @@ void CopyPile(const Pile& from, PileCopy& copy) {
         }
     }
     copy.pile.SupportsChanged();
-    copy.tops.fill(fieldRows);
+    copy.tops.rows.fill(fieldRows);
+    copy.tops.owners.fill(nullptr);
     for (const auto& block : copy.pile.placedBlocks) {
         RaiseTops(*block, copy.tops);
     }
@@ -140,12 +215,116 @@ void CopyPile(const Pile& from, PileCopy& copy) {
     for (const auto& block : copy.pile.placedBlocks) {
         copy.shareBefore[block->pileSlot] = LoadShare(*block, copy.pile);
     }
+    if (foresight > 0.0f) {
+        const int32_t towerColumn = TowerColumn(copy.tops);
+        ForeseeShares(copy.pile, copy.tops.owners[towerColumn],
+                      FutureLoad(copy, copy.tops.rows[towerColumn], foresight),
+                      copy.foreseenBefore);
+    }
 }
 
-// The columns (of the grid's left edge) the falling block can still reach by steering straight
-// there, and the row it would stand at on arriving in each (above the field for a block that enters
-// there); unreachableRow where it cannot.
-std::vector<int32_t> ReachRows(const Block& falling, const Pile& pile, int32_t delayMs) {
+// Rows of blocks the landing breaks: those it overloads now, and (foreseen) those the tower still
+// to come would overload that would have borne it without this landing.
+int32_t BrokenRows(const Block& landed, PileCopy& copy, const ComputerStyle& style,
+                   float futureLoad, Block* towerTop) {
+    Pile& pile = copy.pile;
+    int32_t rows = 0;
+    const auto judged = [&](const Block& block) {
+        if (style.loadCheck == LoadCheck::WholePile) {
+            return true;
+        }
+        return &block == &landed ||
+               std::find(block.restingBlocks.begin(), block.restingBlocks.end(), &landed) !=
+                   block.restingBlocks.end();
+    };
+    for (const auto& block : pile.placedBlocks) {
+        if (!block->alive || !judged(*block)) {
+            continue;
+        }
+        const size_t slot = static_cast<size_t>(block->pileSlot);
+        const float before = &*block == &landed ? 0.0f : copy.shareBefore[slot];
+        const float after = LoadShare(*block, pile);
+        // A block already overloaded breaks whatever lands now: that loss is not this landing's.
+        if (before <= 1.0f && after > 1.0f) {
+            rows += block->height + cascadeRows;
+        }
+    }
+    if (style.foresight <= 0.0f) {
+        return rows;
+    }
+    std::vector<float> foreseen;
+    ForeseeShares(pile, towerTop, futureLoad, foreseen);
+    for (const auto& block : pile.placedBlocks) {
+        if (!block->alive || !judged(*block)) {
+            continue;
+        }
+        const size_t slot = static_cast<size_t>(block->pileSlot);
+        // Counted once: a block this landing overloads now is counted above.
+        if (LoadShare(*block, pile) > 1.0f) {
+            continue;
+        }
+        const float before = &*block == &landed ? 0.0f : copy.foreseenBefore[slot];
+        if (before <= 1.0f && foreseen[slot] > 1.0f) {
+            rows += block->height;
+        }
+    }
+    return rows;
+}
+
+// What landing the block at one column is worth; higher is better.
+float TrialLanding(const Block& falling, int32_t column, int32_t row, PileCopy& copy,
+                   const ComputerStyle& style) {
+    Pile& pile = copy.pile;
+    auto trial = std::make_unique<Block>(falling);
+    trial->restingBlocks.clear();
+    trial->pileSlot = -1;
+    trial->column = column;
+    trial->row = row;
+    // The fall: row by row until the pile or the floor is in the way.
+    while (true) {
+        trial->row += 1;
+        if (BelowFloor(*trial) || pile.Overlaps(*trial)) {
+            trial->row -= 1;
+            break;
+        }
+    }
+    Block& landed = pile.Land(std::move(trial));
+    SettleBlock(landed, pile, 0);
+
+    Tops tops = copy.tops;
+    RaiseTops(landed, tops);
+    const int32_t towerBefore = copy.tops.rows[TowerColumn(copy.tops)];
+    const int32_t towerColumn = TowerColumn(tops);
+    const int32_t towerAfter = tops.rows[towerColumn];
+    float worth = towerRowWorth * static_cast<float>(towerBefore - towerAfter) +
+                  topRowWorth * static_cast<float>(HighestTop(copy.tops) - HighestTop(tops)) -
+                  fallRowCost * static_cast<float>(landed.row - falling.row);
+    const SolidExtent extent = ExtentOf(landed);
+    const int32_t doubledMiddle = 2 * column + extent.firstX + extent.lastX;
+    worth -= distanceCost * static_cast<float>(std::abs(doubledMiddle - 2 * entryColumn));
+    // Standing above the field where blocks enter: the next block meets it and the game is won.
+    if (tops.rows[entryColumn] <= goalRow && tops.owners[entryColumn] == &landed) {
+        worth += winWorth;
+    }
+    const float futureLoad = FutureLoad(copy, towerAfter, style.foresight);
+    worth -= towerRowWorth * static_cast<float>(BrokenRows(landed, copy, style, futureLoad,
+                                                           tops.owners[towerColumn]));
+
+    // Give the landing back: no block rests on the trial any more and it leaves the pile.
+    for (const auto& block : pile.placedBlocks) {
+        auto& resting = block->restingBlocks;
+        resting.erase(std::remove(resting.begin(), resting.end(), &landed), resting.end());
+    }
+    pile.Break(landed);
+    pile.RemoveBroken();
+    pile.brokenBlocks.clear();
+    pile.SupportsChanged();
+    return worth;
+}
+
+}  // namespace
+
+std::vector<int32_t> ReachableRows(const Block& falling, const Pile& pile, int32_t delayMs) {
     std::vector<int32_t> rows(fieldColumns, unreachableRow);
     Block probe = falling;
     probe.restingBlocks.clear();
@@ -165,93 +344,6 @@ std::vector<int32_t> ReachRows(const Block& falling, const Pile& pile, int32_t d
     }
     return rows;
 }
-
-// What landing the block at one column is worth; higher is better.
-int32_t TrialLanding(const Block& falling, int32_t column, int32_t row, PileCopy& copy,
-                     LoadCheck loadCheck, float riskShare, const SolidExtent& extent) {
-    Pile& pile = copy.pile;
-    auto trial = std::make_unique<Block>(falling);
-    trial->restingBlocks.clear();
-    trial->pileSlot = -1;
-    trial->column = column;
-    trial->row = row;
-    // The fall: row by row until the pile or the floor is in the way.
-    while (true) {
-        trial->row += 1;
-        if (BelowFloor(*trial) || pile.Overlaps(*trial)) {
-            trial->row -= 1;
-            break;
-        }
-    }
-    Block& landed = pile.Land(std::move(trial));
-    SettleBlock(landed, pile, 0);
-
-    const int32_t top = landed.row + extent.topY;
-    const int32_t doubledMiddle = 2 * column + extent.firstX + extent.lastX;
-    std::array<int32_t, fieldColumns> tops = copy.tops;
-    RaiseTops(landed, tops);
-    int32_t worth = entryHeightWeight * (fieldRows - EntryTop(tops)) +
-                    heightWeight * (fieldRows - top) -
-                    distanceWeight * std::abs(doubledMiddle - doubledEntryColumn);
-    // Standing above the field where blocks enter: the next block meets it and the game is won.
-    if (landed.row < 0 && landed.column <= entryColumn &&
-        landed.column + landed.width > entryColumn) {
-        worth += winWorth;
-    }
-    worth -= fallWeight * (landed.row - falling.row);
-    if (loadCheck != LoadCheck::None) {
-        const auto judge = [&](const Block& block) {
-            const size_t slot = static_cast<size_t>(block.pileSlot);
-            if (&block == &landed || slot >= copy.shareBefore.size()) {
-                return;
-            }
-            const float before = copy.shareBefore[slot];
-            const float after = LoadShare(block, pile);
-            if (!(after > before)) {
-                return;
-            }
-            // Overloaded now, or loaded more while it already breaks: the landing drops.
-            // A block already overloaded breaks whatever lands now: that loss is not this
-            // landing's.
-            if (before > 1.0f) {
-                return;
-            }
-            if (after > 1.0f) {
-                worth -= overloadWeight;
-            } else if (after > riskShare) {
-                worth -= riskWeight;
-            }
-        };
-        if (loadCheck == LoadCheck::WholePile) {
-            for (const auto& block : pile.placedBlocks) {
-                if (block->alive) {
-                    judge(*block);
-                }
-            }
-        } else {
-            for (const auto& block : pile.placedBlocks) {
-                if (block->alive &&
-                    std::find(block->restingBlocks.begin(), block->restingBlocks.end(), &landed) !=
-                        block->restingBlocks.end()) {
-                    judge(*block);
-                }
-            }
-        }
-    }
-
-    // Give the landing back: no block rests on the trial any more and it leaves the pile.
-    for (const auto& block : pile.placedBlocks) {
-        auto& resting = block->restingBlocks;
-        resting.erase(std::remove(resting.begin(), resting.end(), &landed), resting.end());
-    }
-    pile.Break(landed);
-    pile.RemoveBroken();
-    pile.brokenBlocks.clear();
-    pile.SupportsChanged();
-    return worth;
-}
-
-}  // namespace
 
 bool ParseComputerStrength(const std::string& name, ComputerStrength& strength) {
     if (name == "easy") {
@@ -282,26 +374,19 @@ ComputerStyle StyleOf(ComputerStrength strength) {
     switch (strength) {
         case ComputerStrength::Easy:
             style.reactionMs = 900;
-            style.mistakePerMille = 500;
-            style.mistakeColumns = 8;
-            style.columnStride = 3;
-            style.loadCheck = LoadCheck::None;
+            style.mistakePerMille = 60;
+            style.mistakeColumns = 3;
+            style.loadCheck = LoadCheck::Supporters;
             break;
         case ComputerStrength::Normal:
-            style.reactionMs = 600;
-            style.mistakePerMille = 350;
-            style.mistakeColumns = 6;
-            style.columnStride = 2;
+            style.reactionMs = 500;
+            style.mistakePerMille = 25;
+            style.mistakeColumns = 3;
             style.loadCheck = LoadCheck::Supporters;
-            style.riskShare = 1.0f;
             break;
         case ComputerStrength::Hard:
-            style.reactionMs = 0;
-            style.mistakePerMille = 0;
-            style.mistakeColumns = 0;
-            style.columnStride = 1;
             style.loadCheck = LoadCheck::WholePile;
-            style.riskShare = 0.8f;
+            style.foresight = 1.0f;
             break;
     }
     return style;
@@ -328,32 +413,28 @@ int32_t ChooseComputerTarget(ComputerPlayer& computer, const PlayerField& field)
     if (extent.lastX < 0) {
         return falling.column;
     }
+    const ComputerStyle& style = computer.style;
     PileCopy copy;
-    CopyPile(field.pile, copy);
-    const std::vector<int32_t> reach = ReachRows(falling, copy.pile, computer.style.reactionMs);
+    CopyPile(field.pile, falling, style.foresight, copy);
+    const std::vector<int32_t> reach = ReachableRows(falling, copy.pile, style.reactionMs);
     int32_t best = falling.column;
-    int32_t bestWorth = INT32_MIN;
-    const int32_t stride = std::max(computer.style.columnStride, 1);
+    float bestWorth = -INFINITY;
     for (int32_t column = 0; column < fieldColumns; ++column) {
-        // The strided columns, counted from the block's own so that it always stays a choice.
-        if (reach[column] == unreachableRow || std::abs(column - falling.column) % stride != 0) {
+        if (reach[column] == unreachableRow) {
             continue;
         }
-        const int32_t worth =
-            TrialLanding(falling, column, reach[column], copy, computer.style.loadCheck,
-                         computer.style.riskShare, extent);
+        const float worth = TrialLanding(falling, column, reach[column], copy, style);
         const bool nearer = std::abs(column - falling.column) < std::abs(best - falling.column);
         if (worth > bestWorth || (worth == bestWorth && nearer)) {
             best = column;
             bestWorth = worth;
         }
     }
-    if (computer.style.mistakePerMille > 0 &&
-        static_cast<int32_t>(NextRandom(computer.randomState) % 1000) <
-            computer.style.mistakePerMille) {
-        const int32_t spread = 2 * computer.style.mistakeColumns + 1;
-        best += static_cast<int32_t>(NextRandom(computer.randomState) % spread) -
-                computer.style.mistakeColumns;
+    if (style.mistakePerMille > 0 &&
+        static_cast<int32_t>(NextRandom(computer.randomState) % 1000) < style.mistakePerMille) {
+        const int32_t spread = 2 * style.mistakeColumns + 1;
+        best +=
+            static_cast<int32_t>(NextRandom(computer.randomState) % spread) - style.mistakeColumns;
         best = std::min(std::max(best, -extent.firstX), fieldColumns - 1 - extent.lastX);
     }
     return best;

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "play/advance_fields.h"
 #include "play/frame_command.h"
@@ -18,22 +20,21 @@
 
 enum class ComputerStrength { Easy, Normal, Hard };
 
-// Which blocks a landing is checked against: none, those it lands on, or the whole pile.
-enum class LoadCheck { None, Supporters, WholePile };
+// Which blocks a landing is checked against for overload: the one it lands on (and the block
+// itself), or the whole pile.
+enum class LoadCheck { Supporters, WholePile };
 
 // How a strength plays: how long it waits before it steers a new block, how often and how far it
-// misjudges its target, which columns it weighs and how much of the pile it checks for overload.
+// misjudges its target, how much of the pile it checks for overload and how far ahead it looks.
 struct ComputerStyle {
     int32_t reactionMs = 0;
     // Chance in a thousand that a new block's target is off by up to mistakeColumns either way.
     int32_t mistakePerMille = 0;
     int32_t mistakeColumns = 0;
-    // Weighs every stride-th column of those the block can reach.
-    int32_t columnStride = 1;
-    // Which blocks it checks for overload after a landing it tries.
-    LoadCheck loadCheck = LoadCheck::None;
-    // Load share of capacity above which a block counts as at risk.
-    float riskShare = 1.0f;
+    LoadCheck loadCheck = LoadCheck::Supporters;
+    // How much of the weight of the tower still to be built it foresees on the blocks that would
+    // carry it (0: none, 1: all of it).
+    float foresight = 0.0f;
 };
 
 struct ComputerPlayer {
@@ -60,11 +61,18 @@ ComputerStyle StyleOf(ComputerStrength strength);
 // plays the same.
 ComputerPlayer MakeComputerPlayer(ComputerStrength strength, uint32_t matchSeed, int32_t seat);
 
+// Where the falling block can go: for each column (of its grid's left edge), the row it stands at
+// on arriving there when steered straight there after delayMs (above the field for a block that
+// enters there), or unreachableRow where it cannot.
+constexpr int32_t unreachableRow = INT32_MIN;
+std::vector<int32_t> ReachableRows(const Block& falling, const Pile& pile, int32_t delayMs);
+
 // The column for the falling block's grid (its left edge) that the computer thinks best: among the
-// columns it can still reach, the one whose landing builds highest toward where blocks enter
-// without loading a block beyond what it bears. Tries each landing on a copy of the pile with the
-// rules' own settle and load functions; the field is left as it was. The block's own column when
-// there is no falling block.
+// columns it can still reach, the one whose landing raises the tower over the columns where blocks
+// enter most, in the least time, against the rows of the blocks it would break (now, or under the
+// tower still to come, as far as its strength foresees). Tries each landing on a copy of the pile
+// with the rules' own settle and load functions; the field is left as it was. The block's own
+// column when there is no falling block.
 int32_t ChooseComputerTarget(ComputerPlayer& computer, const PlayerField& field);
 
 // The seat's keys for the frame about to run elapsedMs: a new block gets a target (after the

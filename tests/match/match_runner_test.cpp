@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match/match_recorder.h"
@@ -168,17 +169,20 @@ TEST(MatchRunner, APassOfSeveralFramesShowsTheNewestOnce) {
 // from the match's seed and their seat, on the fields as they stand; the others keep the keys
 // their feed gave. A seat of a computer's kind that a replay steers has no computer.
 TEST(MatchRunner, ComputersSteerTheirOwnSeatsOnly) {
-    TestCatalogue catalogue(Prototype(2));
+    // Blocks that break under one another: a computer spreads them out.
+    std::vector<std::unique_ptr<Block>> weak;
+    weak.push_back(MakeShape({"##", "##"}, 5.0f, 3.0f));
+    TestCatalogue catalogue(std::move(weak));
     MatchSettings settings = Settings(4, 1);
     settings.seats = {SeatKind::ComputerHard, SeatKind::Person, SeatKind::ComputerEasy,
-                      SeatKind::ComputerNormal};
+                      SeatKind::ComputerHard};
     SeatSources sources = LocalSeatSources(settings);
     sources[2] = SeatSource::replay;
     MatchRun run = StartMatchRun(settings, sources);
     EXPECT_TRUE(run.computers[0] && run.computers[3]);
     EXPECT_FALSE(run.computers[1] || run.computers[2]);
     ComputerPlayer twins[] = {MakeComputerPlayer(ComputerStrength::Hard, settings.seed, 1),
-                              MakeComputerPlayer(ComputerStrength::Normal, settings.seed, 4)};
+                              MakeComputerPlayer(ComputerStrength::Hard, settings.seed, 4)};
     int32_t steered = 0;
     MatchFeed feed;
     feed.nextFrame = [&](MatchRun& played, FrameCommand& command) {
@@ -186,7 +190,7 @@ TEST(MatchRunner, ComputersSteerTheirOwnSeatsOnly) {
         command.elapsedMs = 16;
         command.controls[1].leftHeld = true;
         command.controls[2].rightHeld = true;
-        command.aborted = played.state.tick == 400;
+        command.aborted = played.state.tick == 4000;
         const PlayerFields& fields = played.state.fields;
         const FieldControls first = SteerComputer(twins[0], *fields[0], command.elapsedMs);
         const FieldControls fourth = SteerComputer(twins[1], *fields[3], command.elapsedMs);

@@ -1,5 +1,6 @@
-// The computer player's decisions on small piles: it builds high where a block bears the landing
-// and goes elsewhere when it would not, steers only through the controls it returns, waits as its
+// The computer player's decisions on small piles: every strength stacks narrow where the stack
+// bears the landing and goes aside where it would break, hard also keeps the tower still to come
+// off a block that would not bear it; it steers only through the controls it returns, waits as its
 // strength says, and decides the same on the same field without touching the field or rand().
 #include "play/computer_player.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "blocks/block_draws.h"
 #include "play/field_fingerprint.h"
@@ -15,6 +17,9 @@
 #include "support/play_fixtures.h"
 
 namespace {
+
+constexpr ComputerStrength allStrengths[] = {ComputerStrength::Easy, ComputerStrength::Normal,
+                                             ComputerStrength::Hard};
 
 // Registers every block of the pile on what carries it, as the field's settle passes leave it.
 void Settle(PlayerField& field) {
@@ -25,65 +30,126 @@ void Settle(PlayerField& field) {
     }
 }
 
-// A field whose pile is one 4 x 1 block under where blocks enter (columns 28..31) with the given
-// capacity, and a heavy 4 x 1 block falling above it at column 28.
-void BuildCentreBlock(PlayerField& field, float capacity) {
-    const auto base = MakeShape({"####"}, 1.0f, capacity);
-    PlaceBlock(field, *base, 28, fieldRows - 1);
-    Settle(field);
-    field.fallingBlock = MakeShape({"####"}, 40.0f);
-    field.fallingBlock->column = 28;
-    field.fallingBlock->row = 20;
+// A computer of the strength that never misjudges its target.
+ComputerPlayer Unerring(ComputerStrength strength) {
+    ComputerPlayer computer = MakeComputerPlayer(strength, 1, 1);
+    computer.style.mistakePerMille = 0;
+    return computer;
 }
 
-TEST(ComputerChoice, BuildsOnABlockThatBearsTheLandingAndAvoidsOneThatWouldNot) {
-    for (const ComputerStrength strength : {ComputerStrength::Normal, ComputerStrength::Hard}) {
+// A narrow stack of three 2 x 2 blocks over columns 29..30 where blocks enter (rows 74..79), and a
+// 2 x 1 bar of the given weight falling at column 25, well above it. With a weak top block, the
+// stack's top carries no more than its own weight: the bar would break it.
+void BuildNarrowStack(PlayerField& field, float barWeight, bool weakTop) {
+    const auto strong = MakeShape({"##", "##"}, 1.0f, 100.0f);
+    PlaceBlock(field, *strong, 29, fieldRows - 2);
+    PlaceBlock(field, *strong, 29, fieldRows - 4);
+    PlaceBlock(field, *MakeShape({"##", "##"}, 1.0f, weakTop ? 0.5f : 100.0f), 29, fieldRows - 6);
+    // A strong ledge beside it, four rows lower.
+    PlaceBlock(field, *strong, 31, fieldRows - 2);
+    Settle(field);
+    field.fallingBlock = MakeShape({"##"}, barWeight);
+    field.fallingBlock->column = 25;
+    field.fallingBlock->row = 40;
+}
+
+TEST(ComputerChoice, EachStrengthStacksNarrowWhereSafeAndGoesAsideWhereTheStackWouldBreak) {
+    for (const ComputerStrength strength : allStrengths) {
         SCOPED_TRACE(ComputerStrengthName(strength));
-        PlayerField strong(1, 1);
-        BuildCentreBlock(strong, 100.0f);
-        ComputerPlayer computer = MakeComputerPlayer(strength, 1, 1);
-        computer.style.mistakePerMille = 0;
-        // Strong enough: on top of it is the highest place, right where blocks enter.
-        EXPECT_EQ(ChooseComputerTarget(computer, strong), 28);
+        ComputerPlayer computer = Unerring(strength);
+
+        PlayerField safe(1, 1);
+        BuildNarrowStack(safe, 40.0f, false);
+        const int32_t onTop = ChooseComputerTarget(computer, safe);
+        // Any of the columns that stand the bar on the stack's top: the most height there is.
+        EXPECT_TRUE(onTop >= 28 && onTop <= 30) << "target " << onTop;
 
         PlayerField weak(1, 1);
-        BuildCentreBlock(weak, 1.0f);
-        const int32_t target = ChooseComputerTarget(computer, weak);
-        // Any landing with a cell over columns 28..31 would rest on the weak block.
-        EXPECT_TRUE(target + 3 < 28 || target > 31) << "target " << target;
+        BuildNarrowStack(weak, 40.0f, true);
+        const int32_t aside = ChooseComputerTarget(computer, weak);
+        // On the ledge beside it: the stack's top would break and take its two rows with it.
+        EXPECT_EQ(aside, 31);
     }
 }
 
-TEST(ComputerChoice, EasyDoesNotWeighTheLoad) {
-    PlayerField weak(1, 1);
-    BuildCentreBlock(weak, 1.0f);
-    ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Easy, 1, 1);
-    computer.style.mistakePerMille = 0;
-    EXPECT_EQ(ChooseComputerTarget(computer, weak), 28);
+// Two stacks ten rows high over the entry columns 29 and 31, their tops level, with a gap between:
+// the left one a single strong column, the right one a strong block on a weak one that bears it
+// but would not bear the tower still to come. A 1 x 1 block falls at column 34, nearer the right.
+void BuildLevelStacks(PlayerField& field) {
+    PlaceBlock(field, *MakeShape(std::vector<std::string>(10, "#"), 10.0f, 1000.0f), 29,
+               fieldRows - 10);
+    PlaceBlock(field, *MakeShape(std::vector<std::string>(5, "#"), 5.0f, 10.0f), 31, fieldRows - 5);
+    PlaceBlock(field, *MakeShape(std::vector<std::string>(5, "#"), 5.0f, 1000.0f), 31,
+               fieldRows - 10);
+    Settle(field);
+    field.fallingBlock = MakeShape({"#"}, 1.0f, 1000.0f);
+    field.fallingBlock->column = 34;
+    field.fallingBlock->row = 40;
+}
+
+TEST(ComputerChoice, HardKeepsTheTowerStillToComeOffABlockThatWouldNotBearIt) {
+    for (const ComputerStrength strength : allStrengths) {
+        SCOPED_TRACE(ComputerStrengthName(strength));
+        PlayerField field(1, 1);
+        BuildLevelStacks(field);
+        ComputerPlayer computer = Unerring(strength);
+        // Both tops gain the tower a row; only hard looks further than this landing.
+        EXPECT_EQ(ChooseComputerTarget(computer, field),
+                  strength == ComputerStrength::Hard ? 29 : 31);
+    }
+}
+
+// What of a placed block the trial landings could disturb.
+struct BlockState {
+    float weight;
+    int32_t supportCount;
+    int32_t contactCells;
+    std::vector<Block*> resting;
+};
+
+std::vector<BlockState> StatesOf(const PlayerField& field) {
+    std::vector<BlockState> states;
+    for (const auto& block : field.pile.placedBlocks) {
+        states.push_back(
+            {block->weight, block->supportCount, block->contactCells, block->restingBlocks});
+    }
+    return states;
 }
 
 // The computer reaches only the field: the match's block draws are beyond its hands by its
-// signature, so only the field is checked here.
+// signature.
 TEST(ComputerChoice, LeavesTheFieldUntouched) {
-    PlayerField field(1, 1);
-    BuildCentreBlock(field, 1.0f);
-    const auto extra = MakeShape({"##", "##"}, 5.0f, 3.0f);
-    PlaceBlock(field, *extra, 29, fieldRows - 3);
-    Settle(field);
-    const uint64_t before = FieldFingerprint(field);
-    ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Hard, 1, 1);
-    ChooseComputerTarget(computer, field);
-    EXPECT_EQ(FieldFingerprint(field), before);
+    for (const auto build : {+[](PlayerField& f) { BuildNarrowStack(f, 40.0f, true); },
+                             +[](PlayerField& f) { BuildLevelStacks(f); }}) {
+        PlayerField field(1, 1);
+        build(field);
+        const uint64_t before = FieldFingerprint(field);
+        const std::vector<BlockState> statesBefore = StatesOf(field);
+        const uint64_t versionBefore = field.pile.version;
+        ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Hard, 1, 1);
+        ChooseComputerTarget(computer, field);
+        EXPECT_EQ(FieldFingerprint(field), before);
+        EXPECT_EQ(field.pile.version, versionBefore);
+        const std::vector<BlockState> statesAfter = StatesOf(field);
+        ASSERT_EQ(statesAfter.size(), statesBefore.size());
+        for (size_t j = 0; j < statesAfter.size(); ++j) {
+            EXPECT_EQ(statesAfter[j].weight, statesBefore[j].weight) << "block " << j;
+            EXPECT_EQ(statesAfter[j].supportCount, statesBefore[j].supportCount) << "block " << j;
+            EXPECT_EQ(statesAfter[j].contactCells, statesBefore[j].contactCells) << "block " << j;
+            // No trial block left on the real pile's resting lists.
+            EXPECT_EQ(statesAfter[j].resting, statesBefore[j].resting) << "block " << j;
+        }
+    }
 }
 
 TEST(ComputerSteering, HoldsTheKeyTowardItsTargetUntilThere) {
     PlayerField field(1, 1);
-    BuildCentreBlock(field, 1.0f);
+    BuildNarrowStack(field, 1.0f, false);
     ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Hard, 1, 1);
     const FieldControls first = SteerComputer(computer, field, 16);
-    ASSERT_NE(computer.targetColumn, 28);
-    EXPECT_EQ(first.leftHeld, computer.targetColumn < 28);
-    EXPECT_EQ(first.rightHeld, computer.targetColumn > 28);
+    ASSERT_GT(computer.targetColumn, 25);
+    EXPECT_FALSE(first.leftHeld);
+    EXPECT_TRUE(first.rightHeld);
 
     // The block got there (the rules moved it): nothing held, and the target stays.
     const int32_t target = computer.targetColumn;
@@ -97,10 +163,8 @@ TEST(ComputerSteering, HoldsTheKeyTowardItsTargetUntilThere) {
 
 TEST(ComputerSteering, WaitsItsReactionTimeForEachNewBlock) {
     PlayerField field(1, 1);
-    BuildCentreBlock(field, 1.0f);
-    ComputerPlayer computer = MakeComputerPlayer(ComputerStrength::Easy, 1, 1);
-    computer.style.mistakePerMille = 0;
-    computer.style.loadCheck = LoadCheck::WholePile;
+    BuildNarrowStack(field, 1.0f, false);
+    ComputerPlayer computer = Unerring(ComputerStrength::Easy);
     int32_t waitedMs = 0;
     FieldControls controls;
     while (!controls.leftHeld && !controls.rightHeld && waitedMs < 5000) {
@@ -112,11 +176,10 @@ TEST(ComputerSteering, WaitsItsReactionTimeForEachNewBlock) {
 }
 
 TEST(ComputerSteering, TheSameFieldGivesTheSameControls) {
-    for (const ComputerStrength strength :
-         {ComputerStrength::Easy, ComputerStrength::Normal, ComputerStrength::Hard}) {
+    for (const ComputerStrength strength : allStrengths) {
         SCOPED_TRACE(ComputerStrengthName(strength));
         PlayerField field(1, 1);
-        BuildCentreBlock(field, 1.0f);
+        BuildNarrowStack(field, 40.0f, true);
         ComputerPlayer a = MakeComputerPlayer(strength, 77, 2);
         ComputerPlayer b = MakeComputerPlayer(strength, 77, 2);
         for (int32_t frame = 0; frame < 60; ++frame) {
@@ -158,7 +221,7 @@ TEST(ComputerSeatsSteering, FillOnlyTheComputersSeatsWithFields) {
         PlayerFields fields;
         for (int32_t player = 1; player <= players; ++player) {
             fields.push_back(std::make_unique<PlayerField>(player, player));
-            BuildCentreBlock(*fields.back(), 1.0f);
+            BuildNarrowStack(*fields.back(), 1.0f, false);
         }
         ComputerStrengths strengths;
         strengths[1] = ComputerStrength::Hard;
@@ -172,13 +235,11 @@ TEST(ComputerSeatsSteering, FillOnlyTheComputersSeatsWithFields) {
         SteerComputerSeats(seats, fields, command);
         EXPECT_TRUE(command.controls[0].rightHeld);
         EXPECT_FALSE(command.controls[0].leftHeld);
-        // The hard computer avoids the weak block under it: it holds exactly one key.
-        EXPECT_NE(command.controls[1].leftHeld, command.controls[1].rightHeld);
-        const bool seat4Steered = command.controls[3].leftHeld || command.controls[3].rightHeld;
-        EXPECT_EQ(seat4Steered, players == 4);
-        if (players == 4) {
-            EXPECT_NE(command.controls[3].leftHeld, command.controls[3].rightHeld);
-        }
+        // The hard computers steer their blocks right, onto the stack: they hold exactly that key.
+        EXPECT_TRUE(command.controls[1].rightHeld);
+        EXPECT_FALSE(command.controls[1].leftHeld);
+        EXPECT_EQ(command.controls[3].rightHeld, players == 4);
+        EXPECT_FALSE(command.controls[3].leftHeld);
     }
 }
 

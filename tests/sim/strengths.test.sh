@@ -1,9 +1,9 @@
 #!/bin/bash
 # Choosing each seat's player: --strengths names two to four seats (and so the player count), a
 # name that is no strength, a single seat or a count that disagrees with --players is refused with
-# the usage; the summary names the seats and gives each computer's dearest frame of thinking. Hard
-# computers weigh the whole pile's loads on a copy of it before each landing: four of them on the
-# small block set break no block in a minute's game.
+# the usage; the summary names the seats and gives each computer's dearest frame of thinking (none
+# for the baselines, which do not think). Hard computers weigh the whole pile's loads on a copy of
+# it before each landing: four of them on the small block set break no block in a minute's game.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 sim() {
@@ -14,6 +14,9 @@ out="$(sim --strengths hard,easy,band)"
 echo "$out" | grep -q '^summary: .*; largest think P1 [0-9]* us P2 [0-9]* us P3 0 us; seats hard,easy,band$' ||
     { echo "unexpected summary: $out"; exit 1; }
 echo "$out" | head -1 | grep -q 'P3 landed' || { echo "three seats expected: $out"; exit 1; }
+out="$(sim --strengths idle,greedy,random)"
+echo "$out" | grep -q '^summary: .*; largest think P1 0 us P2 0 us P3 0 us; seats idle,greedy,random$' ||
+    { echo "unexpected summary: $out"; exit 1; }
 for bad in "--strengths hard" "--strengths hard,strong" "--strengths hard,,easy" \
     "--players 3 --strengths hard,easy" "--strengths easy,easy,easy,easy,easy"; do
     status=0

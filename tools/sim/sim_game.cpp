@@ -59,19 +59,48 @@ int64_t ThreadCpuMicros() {
     return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
+// The names of the seats that no computer plays.
+struct SimSeatNaming {
+    SimSeatKind kind;
+    const char* name;
+};
+
+constexpr SimSeatNaming simSeatNames[] = {{SimSeatKind::Band, "band"},
+                                          {SimSeatKind::Idle, "idle"},
+                                          {SimSeatKind::Greedy, "greedy"},
+                                          {SimSeatKind::Random, "random"}};
+
+BaselineKind BaselineOf(SimSeatKind kind) {
+    switch (kind) {
+        case SimSeatKind::Greedy:
+            return BaselineKind::Greedy;
+        case SimSeatKind::Random:
+            return BaselineKind::Random;
+        default:
+            return BaselineKind::Idle;
+    }
+}
+
 }  // namespace
 
 bool ParseSimSeat(const std::string& name, SimSeat& seat) {
     seat = SimSeat();
-    if (name == "band") {
-        seat.bandBot = true;
-        return true;
+    for (const SimSeatNaming& naming : simSeatNames) {
+        if (name == naming.name) {
+            seat.kind = naming.kind;
+            return true;
+        }
     }
     return ParseComputerStrength(name, seat.strength);
 }
 
 const char* SimSeatName(const SimSeat& seat) {
-    return seat.bandBot ? "band" : ComputerStrengthName(seat.strength);
+    for (const SimSeatNaming& naming : simSeatNames) {
+        if (seat.kind == naming.kind) {
+            return naming.name;
+        }
+    }
+    return ComputerStrengthName(seat.strength);
 }
 
 ThemeIndex SimTheme(const SimOptions& options) {
@@ -85,7 +114,8 @@ MatchSettings SimMatchSettings(const SimOptions& options) {
     settings.themes = {SimTheme(options)};
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         const SimSeat& player = options.seats[seat];
-        settings.seats[seat] = player.bandBot ? SeatKind::Person : SeatKindOf(player.strength);
+        settings.seats[seat] =
+            player.kind == SimSeatKind::Computer ? SeatKindOf(player.strength) : SeatKind::Person;
     }
     return settings;
 }
@@ -98,7 +128,8 @@ void ShowSimFrame(const MatchRun& run) {
 
 namespace {
 
-// The band bots press their keys, and the frame's command is read from the keyboard.
+// The band bots press their keys, and the frame's command is read from the keyboard; the computers
+// and the baselines fill their seats.
 MatchFeed SimFeed(SimGame& game, int32_t limitMs, const SimFrameTime& frameTime) {
     MatchFeed feed;
     feed.nextFrame = [&game, frameTime](MatchRun& run, FrameCommand& command) {
@@ -110,12 +141,19 @@ MatchFeed SimFeed(SimGame& game, int32_t limitMs, const SimFrameTime& frameTime)
         // A bot reads only its own field and sets only its own control keys, so all of them can
         // steer before the first field reads its keys.
         for (size_t j = 0; j < run.state.fields.size(); ++j) {
-            if (game.options.seats[j].bandBot) {
+            if (game.options.seats[j].kind == SimSeatKind::Band) {
                 SteerBot(game.bandBots[j], *run.state.fields[j], game.keyboard);
             }
         }
         command = CommandFromKeys(run.state.fields, elapsedMs);
         SteerComputers(run, command);
+        for (size_t j = 0; j < run.state.fields.size(); ++j) {
+            const SimSeatKind kind = game.options.seats[j].kind;
+            if (kind != SimSeatKind::Computer && kind != SimSeatKind::Band) {
+                command.controls[j] =
+                    SteerBaseline(game.baselines[j], *run.state.fields[j], elapsedMs);
+            }
+        }
         return FeedAnswer::lastFrameOfPass;
     };
     feed.frameStepped = [&game, limitMs](MatchRun& run, const FrameCommand& command) {
@@ -177,6 +215,11 @@ MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
     game.run.runRules = TimedRules(game);
     game.bandBots.assign(static_cast<size_t>(options.players),
                          MakeCentredBot(options.botBandColumns));
+    game.baselines.clear();
+    for (int32_t player = 1; player <= options.players; ++player) {
+        game.baselines.push_back(MakeBaselinePlayer(
+            BaselineOf(options.seats[player - 1].kind), options.seed, player));
+    }
     game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
     GameAssets::keyState = game.keyboard.keys;
     GameAssets::frameNow = 0;

@@ -1,8 +1,8 @@
-// Plays whole games with the game's computer players (or the old band bot) steering every field:
-// headless, where each frame accounts for a fixed 16 ms, or watched at real speed. The games go
-// through the game's own match runner: a computer fills its seat's controls in the frame's command,
-// the band bot's keys make its seat's as a person's keys do, then (unless blind) every field shows
-// itself and the whole screen is updated once.
+// Plays whole games with the game's computer players (or the old band bot and the baselines)
+// steering every field: headless, where each frame accounts for a fixed 16 ms, or watched at real
+// speed. The games go through the game's own match runner: a computer or a baseline fills its
+// seat's controls in the frame's command, the band bot's keys make its seat's as a person's keys
+// do, then (unless blind) every field shows itself and the whole screen is updated once.
 #pragma once
 
 #include <array>
@@ -17,18 +17,21 @@
 #include "play/match_settings.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
+#include "sim_baselines.h"
 #include "sim_bot.h"
 
 constexpr int32_t simFrameMs = 16;
 
-// Who steers a seat: a computer player of a strength, or the old band bot, the simple baseline the
-// strengths are measured against.
+// Who steers a seat: a computer player of a strength, or one of the simple players the strengths
+// are measured against: the old band bot or a baseline.
+enum class SimSeatKind { Computer, Band, Idle, Greedy, Random };
+
 struct SimSeat {
-    bool bandBot = false;
+    SimSeatKind kind = SimSeatKind::Computer;
     ComputerStrength strength = ComputerStrength::Normal;
 };
 
-// "easy", "normal", "hard" or "band"; false for anything else.
+// "easy", "normal", "hard", "band", "idle", "greedy" or "random"; false for anything else.
 bool ParseSimSeat(const std::string& name, SimSeat& seat);
 const char* SimSeatName(const SimSeat& seat);
 
@@ -51,7 +54,7 @@ struct SimFieldResult {
     // The final pile folded into one number: positions and strengths of every standing block.
     uint32_t pileDigest = 0;
     // Processor time of the seat's dearest frame of thinking (a computer's, the least of three
-    // timings on copies of it; 0 for the band bot).
+    // timings on copies of it; 0 for the band bot and the baselines).
     int64_t maxThinkMicros = 0;
 };
 
@@ -68,8 +71,9 @@ struct SimGame {
     SimOptions options;
     SimKeyboard keyboard;
     MatchRun run;
-    // One per field; a band seat uses its own.
+    // One of each per field; a band or baseline seat uses its own.
     std::vector<SimBot> bandBots;
+    std::vector<BaselinePlayer> baselines;
     std::vector<int64_t> maxThinkMicros;
     SimGameResult result;
 
@@ -83,7 +87,7 @@ ThemeIndex SimTheme(const SimOptions& options);
 
 // A bot game as a match: one game in SimTheme, seeded with the options' seed (the block draws,
 // and each computer's generator with its seat), every seat a computer of its strength or, for the
-// band bot, a person's keys that the bot presses.
+// band bot and the baselines, a person's keys that they press or steer.
 MatchSettings SimMatchSettings(const SimOptions& options);
 
 // The time of a bot game's next frame: simFrameMs headless, the measured time when watched; false
@@ -92,8 +96,8 @@ using SimFrameTime = std::function<bool(int32_t& elapsedMs)>;
 
 // Plays a game of these options through the match runner until a field wins or limitMs of play
 // have passed (or the frame time says the watcher left), shown through view. Every frame the band
-// bots press their keys and the frame's command is read from them, every computer fills its seat
-// (each timed), every field's rules run (each timed). The game keeps its state and its results.
+// bots press their keys and the frame's command is read from them, every computer (timed) and
+// baseline fills its seat, every field's rules run (each timed). The game keeps its state and its results.
 // Needs the block catalogue and terrain in GameAssets and GameAssets::screen.
 MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
                      const SimFrameTime& frameTime, const MatchView& view);
