@@ -217,8 +217,8 @@ MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
                          MakeCentredBot(options.botBandColumns));
     game.baselines.clear();
     for (int32_t player = 1; player <= options.players; ++player) {
-        game.baselines.push_back(MakeBaselinePlayer(
-            BaselineOf(options.seats[player - 1].kind), options.seed, player));
+        game.baselines.push_back(
+            MakeBaselinePlayer(BaselineOf(options.seats[player - 1].kind), options.seed, player));
     }
     game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
     GameAssets::keyState = game.keyboard.keys;
