@@ -1,6 +1,7 @@
 // The set-up menu's screen, the series of games it starts and the results screen after them.
 #include "match/match_setup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ void DrawSetupMenu(const MatchSetupMenu& menu) {
 void RunMatchSetup() {
     MatchSetupMenu menu;
     menu.numPlayers = GameAssets::numPlayers;
+    std::copy(GameAssets::settings.seats, GameAssets::settings.seats + seatCount, menu.seats);
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
     for (;;) {

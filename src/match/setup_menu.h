@@ -23,6 +23,9 @@ struct MatchSetupMenu {
     int32_t gameCount = 1;
     WinBy winBy = WinBy::Wins;
     int32_t menuKeyDelay = 0;
+    // Who sits at each seat, from the settings: the players' line names the computer's seats.
+    SeatKind seats[seatCount] = {SeatKind::Person, SeatKind::Person, SeatKind::Person,
+                                 SeatKind::Person};
 };
 
 enum class SetupMenuAction { None, StartMatch, Back };
@@ -31,7 +34,8 @@ enum class SetupMenuAction { None, StartMatch, Back };
 // every held menu key act in order, each seeing what the ones before it did.
 SetupMenuAction UpdateMatchSetupMenu(MatchSetupMenu& menu, const Uint8* keys, int32_t elapsedMs);
 
-// The text of line 1..6, with "> " in front of the selected one.
+// The text of line 1..6, with "> " in front of the selected one. When the computer plays a seat of
+// the match, the players' line says who plays each: "Players: 3 (you, computer hard, you)".
 std::string SetupMenuLineText(const MatchSetupMenu& menu, int32_t line);
 
 // The theme a game is played with: a fresh rand() draw for "random", else the chosen theme.

@@ -8,6 +8,7 @@
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
+#include "shell/ground/frame_pacing.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void ShowFrame(uint8_t markedSeats) {
             MarkQuadrant(GameAssets::players[j]->quadrant);
         }
     }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentFrame(FrameKind::Play);
     GameAssets::framePrev = GameAssets::frameNow;
 }
 

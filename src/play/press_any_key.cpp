@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/gamepads.h"
 
 PressAnyKeyState StartPressAnyKey(const Uint8* keyState, int32_t keyCount,
@@ -91,5 +92,6 @@ void WaitForAnyKey() {
         if (answer == AnyKeyAnswer::pressed) {
             return;
         }
+        WaitForFrameDeadline(FrameKind::Menu);
     }
 }

@@ -9,6 +9,7 @@
 #include "screens/credits.h"
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/frame_input.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/game_version.h"
 #include "shell/ground/menu_key_delay.h"
@@ -59,7 +60,7 @@ void DrawMainMenu(const MainMenu& menu, SDL_Surface* title) {
     const SDL_Rect versionSize = sge_BF_TextSize(GameAssets::font, versionText);
     sge_BF_textout(screen, GameAssets::font, versionText, static_cast<Sint16>(800 - versionSize.w),
                    static_cast<Sint16>(600 - versionSize.h));
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    PresentFrame(FrameKind::Menu);
 }
 
 namespace {

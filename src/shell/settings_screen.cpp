@@ -1,6 +1,7 @@
 // The Settings screen's loop: the frame's input, the key rules, the volumes, the drawing.
 #include "shell/settings_screen.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "shell/ground/menu_key_state.h"
 #include "shell/ground/menu_lines.h"
 #include "shell/ground/settings_file.h"
+#include "shell/ground/video_mode.h"
 #include "shell/settings_menu.h"
 
 namespace {
@@ -21,7 +23,25 @@ void DrawSettingsMenu(const SettingsMenu& menu) {
     for (int32_t line = 1; line <= settingsMenuLines; ++line) {
         lines.push_back(SettingsMenuLineText(menu, line));
     }
+    if (!menu.choice.refusal.empty()) {
+        lines.push_back("");
+        lines.push_back(menu.choice.refusal);
+    }
     DrawMenuLines(lines);
+}
+
+// A display or scaling chosen on the screen takes the window over when the screen is left, so that
+// the picture does not change size under the player's keys.
+void ApplyDisplay(const Settings& entered) {
+    const Settings& chosen = GameAssets::settings;
+    if (chosen.display == entered.display && chosen.scaling == entered.scaling) {
+        return;
+    }
+    if (!OpenVideoMode(chosen.display, chosen.scaling)) {
+        std::fprintf(stderr, "Couldn't set video mode (800x600x32bits): %s.\n", SDL_GetError());
+        std::exit(1);
+    }
+    SDL_ShowCursor(0);
 }
 
 }  // namespace
@@ -29,10 +49,13 @@ void DrawSettingsMenu(const SettingsMenu& menu) {
 void RunSettings() {
     SettingsMenu menu;
     menu.settings = GameAssets::settings;
+    const Settings entered = GameAssets::settings;
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
+    std::vector<SDLKey> pressed;
     for (;;) {
-        if (ReadFrameInput(PressMenuKeys)) {
+        pressed.clear();
+        if (ReadFrameInput(PressMenuKeys, nullptr, &pressed)) {
             // What was chosen is kept: closing the window is a way of leaving the screen too.
             SaveSettings(SettingsPath(), GameAssets::settings);
             if (GameAssets::audioEnabled) {
@@ -41,7 +64,8 @@ void RunSettings() {
             std::exit(1);
         }
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
-        const SettingsMenuAction action = UpdateSettingsMenu(menu, GameAssets::keyState, elapsed);
+        const SettingsMenuAction action =
+            UpdateSettingsMenu(menu, GameAssets::keyState, elapsed, pressed);
         if (menu.settings.musicVolume != GameAssets::settings.musicVolume ||
             menu.settings.effectsVolume != GameAssets::settings.effectsVolume) {
             ApplyVolumes(menu.settings);
@@ -49,6 +73,7 @@ void RunSettings() {
         GameAssets::settings = menu.settings;
         if (action == SettingsMenuAction::Back) {
             SaveSettings(SettingsPath(), GameAssets::settings);
+            ApplyDisplay(entered);
             return;
         }
         DrawSettingsMenu(menu);

@@ -1,6 +1,7 @@
 // Drawing of the menus that are a list of lines over the backdrop.
 #include "shell/ground/menu_lines.h"
 
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 
 void DrawMenuLines(const std::vector<std::string>& lines) {
@@ -15,5 +16,5 @@ void DrawMenuLines(const std::vector<std::string>& lines) {
                        static_cast<Sint16>(y));
         y += lineHeight;
     }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentFrame(FrameKind::Menu);
 }

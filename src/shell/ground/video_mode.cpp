@@ -1,0 +1,50 @@
+// Setting the video mode for the display settings, on either SDL 1.2 library.
+#include "shell/ground/video_mode.h"
+
+#include <cstdlib>
+
+#include "shell/ground/frame_pacing.h"
+#include "shell/ground/game_assets.h"
+#include "shell/ground/held_stderr.h"
+#include "shell/ground/sdl2_beneath.h"
+
+VideoRequest VideoRequestFor(DisplayChoice display, Scaling scaling, bool onSdl2) {
+    VideoRequest request;
+    request.smoothScaling = scaling == Scaling::Smooth;
+    if (display == DisplayChoice::FullScreen) {
+        request.flags = SDL_FULLSCREEN;
+        return request;
+    }
+    if (onSdl2) {
+        // SDL 2 scales what the window shows into whatever size it has.
+        request.flags = SDL_RESIZABLE;
+        request.windowScale = display == DisplayChoice::WindowX3   ? 3
+                              : display == DisplayChoice::WindowX2 ? 2
+                                                                   : 1;
+    }
+    return request;
+}
+
+DisplayChoice DisplayForRun(DisplayChoice chosen, bool commandLineWindow) {
+    return commandLineWindow && chosen == DisplayChoice::FullScreen ? DisplayChoice::Window
+                                                                    : chosen;
+}
+
+bool OpenVideoMode(DisplayChoice display, Scaling scaling) {
+    const bool onSdl2 = RunningOnSdl2();
+    const VideoRequest request = VideoRequestFor(display, scaling, onSdl2);
+    // Read by SDL 1.2 on SDL 2 when it makes the picture's texture; the classic library ignores it.
+    setenv("SDL12COMPAT_SCALE_METHOD", request.smoothScaling ? "linear" : "nearest", 1);
+    const HeldStandardError held = HoldStandardError();
+    SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, request.flags);
+    ReleaseStandardError(held, screen == nullptr);
+    if (screen == nullptr) {
+        return false;
+    }
+    GameAssets::screen = screen;
+    if (onSdl2 && (request.flags & SDL_FULLSCREEN) == 0) {
+        SetSdl2WindowSize(800 * request.windowScale, 600 * request.windowScale);
+    }
+    SetDisplayRefreshHz(onSdl2 ? Sdl2RefreshHz() : 0);
+    return true;
+}
