@@ -92,6 +92,8 @@ void WaitForAnyKey() {
         if (answer == AnyKeyAnswer::pressed) {
             return;
         }
-        WaitForFrameDeadline(FrameKind::Menu);
+        // The picture is presented again at the menus' rate: a window resized meanwhile shows it
+        // scaled to its new size.
+        PresentFrame(FrameKind::Menu);
     }
 }

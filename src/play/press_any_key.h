@@ -60,6 +60,7 @@ AnyKeyWait StartAnyKeyWait();
 // the window; never waits.
 AnyKeyAnswer PollAnyKey(AnyKeyWait& wait);
 
-// Waits for a fresh key or gamepad button on the screen just presented; closing the window ends the
-// process with status 0. Reads the clock but leaves the frame clock alone.
+// Waits for a fresh key or gamepad button on the screen just presented, presenting it again at the
+// menus' frame rate; closing the window ends the process with status 0. Reads the clock but leaves
+// the frame clock alone.
 void WaitForAnyKey();

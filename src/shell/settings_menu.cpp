@@ -56,14 +56,18 @@ bool HeldOver(const SettingsMenu& menu, SDLKey key) {
     return std::find(menu.heldOver.begin(), menu.heldOver.end(), key) != menu.heldOver.end();
 }
 
-void StartChoice(SettingsMenu& menu, const Uint8* keys) {
-    menu.choice = KeyChoice();
-    menu.choice.seat = menu.selectedLine - 1;
+void HoldOverHeldKeys(SettingsMenu& menu, const Uint8* keys) {
     for (int32_t key = 0; key < SDLK_LAST; ++key) {
         if (keys[key]) {
             menu.heldOver.push_back(static_cast<SDLKey>(key));
         }
     }
+}
+
+void StartChoice(SettingsMenu& menu, const Uint8* keys) {
+    menu.choice = KeyChoice();
+    menu.choice.seat = menu.selectedLine - 1;
+    HoldOverHeldKeys(menu, keys);
 }
 
 void EndChoice(SettingsMenu& menu) {
@@ -109,6 +113,13 @@ std::string KeysText(const SeatKeys& keys) {
 }
 
 }  // namespace
+
+SettingsMenu OpenSettingsMenu(const Settings& settings, const Uint8* keys) {
+    SettingsMenu menu;
+    menu.settings = settings;
+    HoldOverHeldKeys(menu, keys);
+    return menu;
+}
 
 SettingsMenuAction UpdateSettingsMenu(SettingsMenu& menu, const Uint8* keys, int32_t elapsedMs,
                                       const std::vector<SDLKey>& pressed) {

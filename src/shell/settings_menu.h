@@ -36,6 +36,10 @@ struct SettingsMenu {
 
 enum class SettingsMenuAction { None, Back };
 
+// The menu as the screen opens with these settings while the keys in keys are down: the Return that
+// chose "Settings" on the main menu, still held, must be let go before it chooses a seat's keys.
+SettingsMenu OpenSettingsMenu(const Settings& settings, const Uint8* keys);
+
 // One frame of key handling. While a seat chooses its keys, only the frame's key presses count:
 // Escape ends the choice and the seat keeps its keys, a free key is taken (left, then right), and
 // a key that another seat or the menus use is refused with a line that says whose it is. Otherwise,

@@ -30,14 +30,15 @@ void DrawSettingsMenu(const SettingsMenu& menu) {
     DrawMenuLines(lines);
 }
 
-// A display or scaling chosen on the screen takes the window over when the screen is left, so that
-// the picture does not change size under the player's keys.
+// A display chosen on the screen takes the window over when the screen is left, so that the picture
+// does not change size under the player's keys. (The scaling holds for the run: SDL reads it when
+// it starts.)
 void ApplyDisplay(const Settings& entered) {
     const Settings& chosen = GameAssets::settings;
-    if (chosen.display == entered.display && chosen.scaling == entered.scaling) {
+    if (chosen.display == entered.display) {
         return;
     }
-    if (!OpenVideoMode(chosen.display, chosen.scaling)) {
+    if (!OpenVideoMode(chosen.display)) {
         std::fprintf(stderr, "Couldn't set video mode (800x600x32bits): %s.\n", SDL_GetError());
         std::exit(1);
     }
@@ -47,8 +48,8 @@ void ApplyDisplay(const Settings& entered) {
 }  // namespace
 
 void RunSettings() {
-    SettingsMenu menu;
-    menu.settings = GameAssets::settings;
+    SDL_PumpEvents();
+    SettingsMenu menu = OpenSettingsMenu(GameAssets::settings, SDL_GetKeyState(nullptr));
     const Settings entered = GameAssets::settings;
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;

@@ -46,6 +46,7 @@ void OpenWindow(DisplayChoice display, Scaling scaling) {
     // Audio is optional, and SDL 1.2 on SDL 2 fails the whole SDL_Init when it has no audio device
     // (the classic library does not): audio is started on its own, and its failure left to the
     // mixer's message.
+    ChooseScaling(scaling);
     const HeldStandardError held = HoldStandardError();
     const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (started) {
@@ -58,7 +59,7 @@ void OpenWindow(DisplayChoice display, Scaling scaling) {
     std::atexit(SDL_Quit);
     SDL_WM_SetCaption("Vorlith", nullptr);
     SDL_ShowCursor(0);
-    if (!OpenVideoMode(display, scaling)) {
+    if (!OpenVideoMode(display)) {
         Fail(stderr, "Couldn't set video mode (800x600x32bits): %s.\n", SDL_GetError());
     }
     SDL_ShowCursor(0);

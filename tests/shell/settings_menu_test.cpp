@@ -241,6 +241,18 @@ TEST(SettingsMenuKeyChoice, Rules) {
     }
 }
 
+// The Return that chose "Settings" on the main menu is still down when the screen opens.
+TEST(SettingsMenuKeyChoice, TheReturnThatOpenedTheScreenChoosesNothing) {
+    SettingsMenu menu = OpenSettingsMenu(Settings(), HeldKeys({SDLK_RETURN}).data());
+    for (int i = 0; i < 10; ++i) {
+        Press(menu, {SDLK_RETURN}, 100, {SDLK_RETURN});
+    }
+    EXPECT_EQ(menu.choice.seat, -1);
+    Press(menu, {}, 100);
+    Press(menu, {SDLK_RETURN}, 100, {SDLK_RETURN});
+    EXPECT_EQ(SettingsMenuLineText(menu, 1), "> Player 1: press the key for LEFT");
+}
+
 TEST(SettingsMenuKeyChoice, MenuWaitsForTheChosenKeysAndResetRestoresTheDefaults) {
     SettingsMenu menu = OnLine(1);
     Press(menu, {SDLK_RETURN}, 0, {SDLK_RETURN});

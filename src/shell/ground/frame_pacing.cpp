@@ -18,6 +18,15 @@ int64_t PeriodOf(int32_t hertz) {
     return (microsecondsPerSecond + hertz / 2) / hertz;
 }
 
+void WaitForFrameDeadline(FrameKind kind) {
+    const int64_t period = FramePeriodUs(GameAssets::settings.frameRate, kind, displayRefreshHz);
+    const int64_t now = MonotonicMicroseconds();
+    const int64_t deadline = NextFrameDeadline(pacer, now, period);
+    if (deadline > now) {
+        SleepUntilMicroseconds(deadline);
+    }
+}
+
 }  // namespace
 
 int64_t FramePeriodUs(FrameRate rate, FrameKind kind, int32_t refreshHz) {
@@ -55,15 +64,6 @@ int64_t NextFrameDeadline(FramePacer& framePacer, int64_t nowUs, int64_t periodU
 
 void SetDisplayRefreshHz(int32_t hertz) {
     displayRefreshHz = hertz;
-}
-
-void WaitForFrameDeadline(FrameKind kind) {
-    const int64_t period = FramePeriodUs(GameAssets::settings.frameRate, kind, displayRefreshHz);
-    const int64_t now = MonotonicMicroseconds();
-    const int64_t deadline = NextFrameDeadline(pacer, now, period);
-    if (deadline > now) {
-        SleepUntilMicroseconds(deadline);
-    }
 }
 
 void PresentFrame(FrameKind kind) {

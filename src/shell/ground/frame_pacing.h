@@ -38,5 +38,3 @@ void SetDisplayRefreshHz(int32_t hertz);
 // Presents the whole of GameAssets::screen, then waits for the frame's deadline at the rate of
 // GameAssets::settings. Every screen's frame ends with it.
 void PresentFrame(FrameKind kind);
-// Waits for the frame's deadline without presenting: for a screen that only waits for a key.
-void WaitForFrameDeadline(FrameKind kind);

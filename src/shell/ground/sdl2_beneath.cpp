@@ -50,10 +50,16 @@ bool SetSdl2WindowSize(int32_t width, int32_t height) {
     void* window = Sdl2Window();
     const auto setSize =
         reinterpret_cast<void (*)(void*, int, int)>(Sdl2Function("SDL_SetWindowSize"));
-    if (window == nullptr || setSize == nullptr) {
+    const auto setPosition =
+        reinterpret_cast<void (*)(void*, int, int)>(Sdl2Function("SDL_SetWindowPosition"));
+    if (window == nullptr || setSize == nullptr || setPosition == nullptr) {
         return false;
     }
     setSize(window, width, height);
+    // SDL 2's SDL_WINDOWPOS_CENTERED: the grown window stays in the middle of its display, as
+    // it was opened.
+    constexpr int centred = 0x2FFF0000;
+    setPosition(window, centred, centred);
     return true;
 }
 

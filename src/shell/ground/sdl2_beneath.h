@@ -9,8 +9,8 @@
 // version 1.2.50 or later.
 bool RunningOnSdl2();
 
-// Sets the size of the game's window in screen pixels (SDL 2 scales the picture into it); false
-// when the window is not SDL 2's.
+// Sets the size of the game's window in screen pixels (SDL 2 scales the picture into it) and puts
+// it in the middle of its display; false when the window is not SDL 2's.
 bool SetSdl2WindowSize(int32_t width, int32_t height);
 
 // The refresh rate in hertz of the display the game's window is on; 0 when it is not known.

@@ -8,9 +8,8 @@
 #include "shell/ground/held_stderr.h"
 #include "shell/ground/sdl2_beneath.h"
 
-VideoRequest VideoRequestFor(DisplayChoice display, Scaling scaling, bool onSdl2) {
+VideoRequest VideoRequestFor(DisplayChoice display, bool onSdl2) {
     VideoRequest request;
-    request.smoothScaling = scaling == Scaling::Smooth;
     if (display == DisplayChoice::FullScreen) {
         request.flags = SDL_FULLSCREEN;
         return request;
@@ -30,11 +29,14 @@ DisplayChoice DisplayForRun(DisplayChoice chosen, bool commandLineWindow) {
                                                                     : chosen;
 }
 
-bool OpenVideoMode(DisplayChoice display, Scaling scaling) {
+void ChooseScaling(Scaling scaling) {
+    // The player's choice, over whatever the environment said.
+    setenv("SDL12COMPAT_SCALE_METHOD", scaling == Scaling::Smooth ? "linear" : "nearest", 1);
+}
+
+bool OpenVideoMode(DisplayChoice display) {
     const bool onSdl2 = RunningOnSdl2();
-    const VideoRequest request = VideoRequestFor(display, scaling, onSdl2);
-    // Read by SDL 1.2 on SDL 2 when it makes the picture's texture; the classic library ignores it.
-    setenv("SDL12COMPAT_SCALE_METHOD", request.smoothScaling ? "linear" : "nearest", 1);
+    const VideoRequest request = VideoRequestFor(display, onSdl2);
     const HeldStandardError held = HoldStandardError();
     SDL_Surface* screen = SDL_SetVideoMode(800, 600, 32, request.flags);
     ReleaseStandardError(held, screen == nullptr);

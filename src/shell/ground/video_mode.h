@@ -15,11 +15,14 @@
 struct VideoRequest {
     Uint32 flags = 0;         // SDL_SetVideoMode's
     int32_t windowScale = 1;  // the window's size in picture sizes
-    bool smoothScaling = false;
 };
 
 // What a display choice asks of the library: onSdl2 when SDL 1.2 on SDL 2 runs the game.
-VideoRequest VideoRequestFor(DisplayChoice display, Scaling scaling, bool onSdl2);
+VideoRequest VideoRequestFor(DisplayChoice display, bool onSdl2);
+
+// How SDL 1.2 on SDL 2 fills in the scaled picture: it reads this once, when SDL starts, so it is
+// chosen before SDL_Init and holds for the run. The classic library does not scale.
+void ChooseScaling(Scaling scaling);
 
 // The display choice of a run: the settings', in a window when the command line said -window.
 DisplayChoice DisplayForRun(DisplayChoice chosen, bool commandLineWindow);
@@ -29,4 +32,4 @@ DisplayChoice DisplayForRun(DisplayChoice chosen, bool commandLineWindow);
 // cannot be set. What the SDL library writes to the standard error stream meanwhile is passed on
 // only then: on success the game stays silent. Called at start-up, and again when the Settings
 // screen changed the display.
-bool OpenVideoMode(DisplayChoice display, Scaling scaling);
+bool OpenVideoMode(DisplayChoice display);
