@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
+    // The menu frame ends without waiting for a frame deadline: start-up alone is timed.
+    GameAssets::settings.frameRate = FrameRate::Unlimited;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double startUp = reporter.nanoseconds["BM_StartUpToFirstMenuFrame"];
