@@ -1,6 +1,7 @@
-// The screens' frame rate, headless: frames of the main menu and of a four-player game on piles
-// that bots built in four minutes of play, each ended by the game's own PresentFrame at "60" and
-// at "unlimited". For each, the share of one core the frames take (processor time over wall-clock
+// The screens' frame rate, headless: frames of the main menu, each drawn anew (as while its
+// highlight moves; a menu held still draws nothing), and of a four-player game on piles that bots
+// built in four minutes of play, each ended by the game's own PresentFrame at "60" and at
+// "unlimited". For each, the share of one core the frames take (processor time over wall-clock
 // time) and how evenly they are spaced (the standard deviation of the time from one frame's end to
 // the next). The dummy video driver draws into memory, so "unlimited" takes a whole core here; in
 // a real window part of a frame is the X server's.
@@ -66,7 +67,10 @@ void TimeFrames(benchmark::State& state, Frame frame) {
 }
 
 void BM_MainMenuFrames(benchmark::State& state) {
-    TimeFrames(state, [] { DrawMainMenu(MainMenu{}, title); });
+    TimeFrames(state, [] {
+        DrawMainMenu(MainMenu{}, title);
+        PresentFrame(FrameKind::Menu);
+    });
 }
 BENCHMARK(BM_MainMenuFrames)
     ->Arg(0)

@@ -21,6 +21,7 @@
 #include "blocks/loaded_assets.h"
 #include "ratio_reporter.h"
 #include "shell/ground/datafile_loaders.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/main_menu.h"
 
@@ -31,6 +32,7 @@ void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
         StartUp();
         SDL_Surface* title = LoadDatafileImage("vlt_text.png");
         DrawMainMenu(MainMenu{}, title);
+        PresentScreen();
         state.PauseTiming();
         SDL_FreeSurface(title);
         ReleaseLoadedAssets();
@@ -90,8 +92,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    // The menu frame ends without waiting for a frame deadline: start-up alone is timed.
-    GameAssets::settings.frameRate = FrameRate::Unlimited;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double startUp = reporter.nanoseconds["BM_StartUpToFirstMenuFrame"];

@@ -101,12 +101,18 @@ for library in $libraries; do
     done
 done
 
-# From the start to the window, the mean of five starts.
+# From the start to the window (looked for every 10 ms), the mean of five starts.
 for library in $libraries; do
     total=0
     for _ in 1 2 3 4 5; do
+        path=""
+        [ "$library" = compat ] && path=$compat
         begin=$(date +%s%N)
-        start "$library" -skiplogo
+        (cd "$run" && LD_LIBRARY_PATH=$path exec ./vorlith -skiplogo) >"$work/game.log" 2>&1 &
+        game_pid=$!
+        until xwininfo -name Vorlith >/dev/null 2>&1; do
+            sleep 0.01
+        done
         end=$(date +%s%N)
         stop
         total=$((total + (end - begin) / 1000000))

@@ -14,6 +14,7 @@
 #include "match/setup_menu.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
+#include "shell/ground/frame_pacing.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void PresentResults(WinBy winBy) {
     SDL_SetClipRect(screen, &whole);
     const SDL_Rect size = sge_BF_TextSize(GameAssets::font, pressAnyKeyText);
     sge_BF_textout(screen, GameAssets::font, pressAnyKeyText, 400 - size.w / 2, 300 - size.h / 2);
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    PresentScreen();
     if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }

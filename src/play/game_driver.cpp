@@ -122,7 +122,7 @@ void PresentEndScreen(int32_t winner) {
                        static_cast<Sint16>(400 - size.w / 2),
                        static_cast<Sint16>(300 - size.h / 2));
     }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentScreen();
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }

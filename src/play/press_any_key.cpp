@@ -64,6 +64,9 @@ AnyKeyAnswer PollAnyKey(AnyKeyWait& wait) {
         if (event.type == SDL_QUIT) {
             return AnyKeyAnswer::closed;
         }
+        if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_VIDEORESIZE) {
+            NoteScreenExposed();
+        }
         PressAnyKeyInput input = PressAnyKeyInput::Other;
         int32_t key = 0;
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
@@ -92,8 +95,7 @@ void WaitForAnyKey() {
         if (answer == AnyKeyAnswer::pressed) {
             return;
         }
-        // The picture is presented again at the menus' rate: a window resized meanwhile shows it
-        // scaled to its new size.
-        PresentFrame(FrameKind::Menu);
+        // At the menus' rate; a window resized meanwhile shows the picture scaled to its new size.
+        WaitWithPicture();
     }
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/clock.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
 
@@ -12,6 +13,9 @@ bool ReadFrameInput(GamepadKeyMap padKeys, std::string* typed, std::vector<SDLKe
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         closeRequested = closeRequested || event.type == SDL_QUIT;
+        if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_VIDEORESIZE) {
+            NoteScreenExposed();
+        }
         if (pressed != nullptr && event.type == SDL_KEYDOWN) {
             pressed->push_back(event.key.keysym.sym);
         }

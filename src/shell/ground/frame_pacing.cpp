@@ -11,6 +11,8 @@ namespace {
 
 FramePacer pacer;
 int32_t displayRefreshHz = 0;
+uint64_t presents = 0;
+bool exposed = false;
 
 constexpr int64_t microsecondsPerSecond = 1000000;
 
@@ -66,7 +68,35 @@ void SetDisplayRefreshHz(int32_t hertz) {
     displayRefreshHz = hertz;
 }
 
-void PresentFrame(FrameKind kind) {
+void PresentScreen() {
     SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    ++presents;
+    exposed = false;
+}
+
+void PresentFrame(FrameKind kind) {
+    PresentScreen();
     WaitForFrameDeadline(kind);
+}
+
+void NoteScreenExposed() {
+    exposed = true;
+}
+
+void ShowMenuFrame(StillPicture& still, const std::string& shown,
+                   const std::function<void()>& draw) {
+    if (exposed || still.present == 0 || still.present != presents || still.shown != shown) {
+        draw();
+        PresentScreen();
+        still.shown = shown;
+        still.present = presents;
+    }
+    WaitForFrameDeadline(FrameKind::Menu);
+}
+
+void WaitWithPicture() {
+    if (exposed) {
+        PresentScreen();
+    }
+    WaitForFrameDeadline(FrameKind::Menu);
 }

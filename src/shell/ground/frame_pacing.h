@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "shell/ground/settings.h"
 
@@ -35,6 +37,33 @@ int64_t NextFrameDeadline(FramePacer& pacer, int64_t nowUs, int64_t periodUs);
 // Start-up sets it once the window is open.
 void SetDisplayRefreshHz(int32_t hertz);
 
-// Presents the whole of GameAssets::screen, then waits for the frame's deadline at the rate of
-// GameAssets::settings. Every screen's frame ends with it.
+// Presents the whole of GameAssets::screen (SDL_UpdateRect of all of it). Every picture the game
+// shows goes through it, so that a menu knows whether its picture is still the one on the screen.
+void PresentScreen();
+
+// Presents the screen, then waits for the frame's deadline at the rate of GameAssets::settings.
+// Every frame of a screen whose picture moves ends with it.
 void PresentFrame(FrameKind kind);
+
+// SDL reported the window exposed or resized: the picture must be presented again even where it did
+// not change (SDL 1.2 on SDL 2 scales it to a new window size only when it is presented).
+// ReadFrameInput and the end screens' wait call it.
+void NoteScreenExposed();
+
+// A menu's picture as last presented: the text that says what it shows (its lines, its highlight)
+// and the present that showed it.
+struct StillPicture {
+    std::string shown;
+    uint64_t present = 0;  // 0: never presented
+};
+
+// Ends the frame of a menu whose picture changes only with its keys: when the picture that
+// `shown` describes is not the one on the screen (it changed, another picture was presented since,
+// or the window was exposed), draws it with draw and presents it; then waits for the frame's
+// deadline. A menu held still costs its events and its sleep only.
+void ShowMenuFrame(StillPicture& still, const std::string& shown,
+                   const std::function<void()>& draw);
+
+// For a screen that only waits, as the end screens do for a key: presents the picture again when
+// the window was exposed, then waits for the frame's deadline at the menus' rate.
+void WaitWithPicture();

@@ -44,6 +44,8 @@ bool OpenVideoMode(DisplayChoice display) {
         return false;
     }
     GameAssets::screen = screen;
+    // A new mode's screen holds no picture yet: the menus draw theirs again.
+    NoteScreenExposed();
     if (onSdl2 && (request.flags & SDL_FULLSCREEN) == 0) {
         SetSdl2WindowSize(800 * request.windowScale, 600 * request.windowScale);
     }
