@@ -20,8 +20,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLITH_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# As the launcher does: on SDL 1.2 on SDL 2 where it is installed.
+COMPAT_DIR := /usr/lib/$(shell gcc -print-multiarch)/sdl12-compat
 play: build
-	cd $(BUILD)/run && ./vorlith
+	cd $(BUILD)/run && LD_LIBRARY_PATH=$(COMPAT_DIR)$${LD_LIBRARY_PATH:+:$$LD_LIBRARY_PATH} ./vorlith
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -21,6 +21,7 @@
 #include "blocks/loaded_assets.h"
 #include "ratio_reporter.h"
 #include "shell/ground/datafile_loaders.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/main_menu.h"
 
@@ -31,6 +32,7 @@ void BM_StartUpToFirstMenuFrame(benchmark::State& state) {
         StartUp();
         SDL_Surface* title = LoadDatafileImage("vlt_text.png");
         DrawMainMenu(MainMenu{}, title);
+        PresentScreen();
         state.PauseTiming();
         SDL_FreeSurface(title);
         ReleaseLoadedAssets();

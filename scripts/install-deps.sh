@@ -7,18 +7,19 @@ set -eu
 
 # Compiler, build tools, the SDL 1.2 stack with SGE and Boost, and what the content generators
 # link: SDL_ttf with the DejaVu fonts for the pictures, libpng and zlib to write them, Vorbis and
-# Ogg for the music; ENet for the network matches.
+# Ogg for the music; ENet for the network matches; SDL 1.2 on SDL 2, which the game runs on.
 PLAY="g++ cmake make pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-sge-dev
 libboost-dev libsdl-ttf2.0-dev fonts-dejavu-core libpng-dev zlib1g-dev libvorbis-dev libogg-dev
-libenet-dev"
+libenet-dev libsdl1.2-compat"
 # Building the package with debhelper and taking it apart again.
 DEB="build-essential debhelper dpkg-dev"
 # Unit tests and benchmarks, the clang sanitizer tree and its fuzzers, the real-window tests under
-# Xvfb (xdotool, screenshots, the window-closing helper), sound checks, valgrind, a program's peak
-# memory (GNU time), formatting, and the checks of the installed files and the package.
+# Xvfb (xdotool, screenshots, the window-closing helper, a window manager for full screen on SDL 2,
+# xrandr for the display's mode), sound checks, valgrind, a program's peak memory (GNU time),
+# formatting, and the checks of the installed files and the package.
 TEST="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format xvfb xdotool
-x11-utils x11-apps libx11-dev imagemagick sox valgrind time lintian desktop-file-utils appstream
-man-db groff-base"
+x11-utils x11-apps x11-xserver-utils jwm libx11-dev imagemagick sox valgrind time lintian
+desktop-file-utils appstream man-db groff-base"
 
 case "${1:-test}" in
 play) PACKAGES=$PLAY ;;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs every benchmark program of a build (bench/bench_*) on SDL's dummy drivers and prints their
-# results, then the long side-by-side run of the field rules, the computer players' strengths and
-# the network matches' figures. Usage: scripts/run-benchmarks.sh BUILD_DIR
+# results, start-up again on SDL 1.2 on SDL 2 where it is installed, then the long side-by-side run
+# of the field rules, the computer players' strengths, the network matches' figures and the game's
+# share of a core in a real window. Usage: scripts/run-benchmarks.sh BUILD_DIR
 set -eu
 build="${1:?usage: run-benchmarks.sh BUILD_DIR}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -12,6 +13,13 @@ for program in "$build"/bench/bench_*; do
     "$program" || status=1
     echo
 done
+# Start-up on SDL 1.2 on SDL 2, to set beside the classic library's above.
+compat="/usr/lib/$(gcc -print-multiarch)/sdl12-compat"
+if [ -x "$build/bench/bench_startup" ] && [ -e "$compat/libSDL-1.2.so.0" ]; then
+    echo "== bench_startup on SDL 1.2 on SDL 2"
+    LD_LIBRARY_PATH=$compat "$build/bench/bench_startup" || status=1
+    echo
+fi
 # The field rules against their plain model over many more random steps than the unit test takes.
 if [ -x "$build/tests/test_play" ]; then
     echo "== field rules against the plain model"
@@ -28,5 +36,11 @@ if [ -x "$build/run/vorlith-sim" ] && [ -x "$build/tools/netrelay/netrelay" ]; t
     echo
     echo "== network matches"
     bash "$(dirname "$0")/network-figures.sh" "$build/run" "$build" || status=1
+fi
+# The game's share of a core in the menu and in play, at "unlimited" and "60", in a real window.
+if [ -x "$build/run/vorlith" ] && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    echo
+    echo "== frame rate in a real window"
+    bash "$(dirname "$0")/frame-rate-figures.sh" "$build/run" || status=1
 fi
 exit $status

@@ -34,6 +34,8 @@ void DrawSetupMenu(const MatchSetupMenu& menu) {
 void RunMatchSetup() {
     MatchSetupMenu menu;
     menu.settings.players = GameAssets::numPlayers;
+    std::copy(std::begin(GameAssets::settings.seats), std::end(GameAssets::settings.seats),
+              menu.settings.seats.begin());
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
     for (;;) {
@@ -45,10 +47,7 @@ void RunMatchSetup() {
         const SetupMenuAction action = UpdateMatchSetupMenu(menu, GameAssets::keyState, elapsed);
         GameAssets::numPlayers = menu.settings.players;
         if (action == SetupMenuAction::StartMatch) {
-            MatchSettings choices = menu.settings;
-            std::copy(std::begin(GameAssets::settings.seats), std::end(GameAssets::settings.seats),
-                      choices.seats.begin());
-            PlayRecordedMatch(PlanMatch(choices));
+            PlayRecordedMatch(PlanMatch(menu.settings));
             return;
         }
         if (action == SetupMenuAction::Back) {

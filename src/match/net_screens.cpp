@@ -21,6 +21,7 @@
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/game_version.h"
 #include "shell/ground/menu_key_delay.h"
@@ -105,7 +106,7 @@ void ShowWaitingForOthers() {
     sge_BF_textout(GameAssets::screen, GameAssets::font, text,
                    static_cast<Sint16>(400 - size.w / 2),
                    static_cast<Sint16>(300 - size.h / 2 + sge_BF_GetHeight(GameAssets::font)));
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentScreen();
 }
 
 // Over the frame that waits for the network: whom for, across the top fields (every match has
@@ -116,7 +117,7 @@ void ShowWaitingLine(const std::string& waitingFor) {
     const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
     sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(),
                    static_cast<Sint16>(400 - size.w / 2), static_cast<Sint16>(150 - size.h / 2));
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentScreen();
 }
 
 // The begun match in the window: this machine's people at their keys (its first seat at player

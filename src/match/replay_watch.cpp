@@ -8,6 +8,7 @@
 #include "match/window_match.h"
 #include "platform/clock.h"
 #include "play/game_driver.h"
+#include "shell/ground/frame_pacing.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool WaitForFrame(Watch& watch, int32_t elapsedMs) {
     }
     watch.frameDueAt += static_cast<uint32_t>(elapsedMs);
     if (static_cast<int32_t>(watch.frameDueAt - timeGetTime()) > longWaitMs) {
-        SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+        PresentScreen();
     }
     while (static_cast<int32_t>(watch.frameDueAt - timeGetTime()) > 0) {
         if (LeaveAsked()) {

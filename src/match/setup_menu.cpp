@@ -1,6 +1,7 @@
 // Key rules and line texts of the set-up menu.
 #include "match/setup_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +41,34 @@ void ChangeValue(MatchSetupMenu& menu, int32_t step) {
     menu.menuKeyDelay = menuKeyDelayMs;
 }
 
+// " (you, computer hard)" when the computer plays one of the match's seats, else nothing. With
+// three or more computers "computer" comes once, before the first, so that the line fits the
+// screen: " (computer easy, hard, normal)".
+std::string SeatsText(const MatchSetupMenu& menu) {
+    const int32_t seats = std::min(menu.settings.players, seatCount);
+    const auto computers = static_cast<int32_t>(
+        std::count_if(menu.settings.seats.begin(), menu.settings.seats.begin() + seats,
+                      [](SeatKind kind) { return kind != SeatKind::Person; }));
+    if (computers == 0) {
+        return "";
+    }
+    std::string text;
+    bool named = false;
+    for (int32_t seat = 0; seat < seats; ++seat) {
+        const SeatKind kind = menu.settings.seats[static_cast<size_t>(seat)];
+        text += seat == 0 ? " (" : ", ";
+        if (kind == SeatKind::Person) {
+            text += "you";
+        } else {
+            // "computer easy" less its first word when "computer" was said already.
+            const std::string name = SeatKindName(kind);
+            text += named && computers >= 3 ? name.substr(name.find(' ') + 1) : name;
+            named = true;
+        }
+    }
+    return text + ")";
+}
+
 }  // namespace
 
 SetupMenuAction UpdateMatchSetupMenu(MatchSetupMenu& menu, const Uint8* keys, int32_t elapsedMs) {
@@ -65,10 +94,11 @@ SetupMenuAction UpdateMatchSetupMenu(MatchSetupMenu& menu, const Uint8* keys, in
 }
 
 std::string SetupMenuLineText(const MatchSetupMenu& menu, int32_t line) {
-    char text[64] = "";
+    char text[96] = "";
     switch (line) {
         case playersLine:
-            std::snprintf(text, sizeof text, "Players: %d", menu.settings.players);
+            std::snprintf(text, sizeof text, "Players: %d%s", menu.settings.players,
+                          SeatsText(menu).c_str());
             break;
         case themeLine:
             std::snprintf(text, sizeof text, "Theme: %s", ThemeName(menu.settings.themeChoice));

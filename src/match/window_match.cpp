@@ -13,6 +13,7 @@
 #include "play/game_driver.h"
 #include "play/player_field.h"
 #include "play/press_any_key.h"
+#include "shell/ground/frame_pacing.h"
 
 MatchFeed KeysFeed() {
     MatchFeed feed;
@@ -74,7 +75,7 @@ void PresentResults(const PlayerFields& fields, WinBy winBy) {
     SDL_Rect whole = {0, 0, 800, 600};
     SDL_SetClipRect(screen, &whole);
     DrawPressAnyKeyText();
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    PresentScreen();
     if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }

@@ -12,3 +12,8 @@ uint32_t timeGetTime();
 
 // Installs a clock source; null restores the system clock.
 void SetClockSource(ClockSource source);
+
+// The system's monotonic clock in microseconds, for pacing frames; the rules never read it.
+int64_t MonotonicMicroseconds();
+// Sleeps until the monotonic clock reaches the time given in microseconds (at once when it has).
+void SleepUntilMicroseconds(int64_t when);

@@ -1,18 +1,13 @@
-// The table of the four control sets, and which of a set's keys are held.
+// The four control sets, as the settings hold them, and which of a set's keys are held.
 #include "play/control_keys.h"
 
-namespace {
-
-constexpr ControlKeys controlKeys[] = {
-    {SDLK_LEFT, SDLK_RIGHT}, {SDLK_a, SDLK_d}, {SDLK_j, SDLK_l}, {SDLK_KP4, SDLK_KP6}};
-
-}  // namespace
+#include "shell/ground/game_assets.h"
 
 const ControlKeys* ControlKeysOf(int32_t controlSet) {
-    if (controlSet < 1 || controlSet > 4) {
+    if (controlSet < 1 || controlSet > seatCount) {
         return nullptr;
     }
-    return &controlKeys[controlSet - 1];
+    return &GameAssets::settings.keys[controlSet - 1];
 }
 
 FieldControls HeldControls(const Uint8* keyState, int32_t controlSet) {

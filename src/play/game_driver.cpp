@@ -6,6 +6,7 @@
 #include "play/player_field.h"
 #include "play/press_any_key.h"
 #include "shell/ground/frame_input.h"
+#include "shell/ground/frame_pacing.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void ShowFrame(const PlayerFields& fields, uint8_t markedSeats) {
             MarkQuadrant(fields[j]->quadrant);
         }
     }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentFrame(FrameKind::Play);
     GameAssets::framePrev = GameAssets::frameNow;
 }
 
@@ -83,7 +84,7 @@ void PresentEndScreen(const PlayerFields& fields, int32_t winner) {
     }
     SetClip(0, 0, 800, 600);
     DrawPressAnyKeyText();
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentScreen();
     if (GameAssets::audioEnabled) {
         Mix_PlayMusic(GameAssets::victoryMusic, -1);
     }

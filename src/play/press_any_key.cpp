@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
 
@@ -66,6 +67,9 @@ AnyKeyAnswer PollAnyKey(AnyKeyWait& wait) {
         if (event.type == SDL_QUIT) {
             return AnyKeyAnswer::closed;
         }
+        if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_VIDEORESIZE) {
+            NoteScreenExposed();
+        }
         PressAnyKeyInput input = PressAnyKeyInput::Other;
         int32_t key = 0;
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
@@ -104,5 +108,7 @@ void WaitForAnyKey() {
         if (answer == AnyKeyAnswer::pressed) {
             return;
         }
+        // At the menus' rate; a window resized meanwhile shows the picture scaled to its new size.
+        WaitWithPicture();
     }
 }

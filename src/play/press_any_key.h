@@ -57,13 +57,14 @@ enum class AnyKeyAnswer { waiting, pressed, closed };
 // Starts waiting on the screen just presented.
 AnyKeyWait StartAnyKeyWait();
 // Takes the pending events: pressed on a fresh key or gamepad button, closed on a request to close
-// the window; never waits.
+// the window; notes an exposed or resized window (NoteScreenExposed); never waits.
 AnyKeyAnswer PollAnyKey(AnyKeyWait& wait);
 
 // Writes "Press any key to continue..." in the middle of the screen in the game's font (once it is
 // loaded); the end screens and the results screen draw it over their pictures.
 void DrawPressAnyKeyText();
 
-// Waits for a fresh key or gamepad button on the screen just presented; closing the window ends the
+// Waits for a fresh key or gamepad button on the screen just presented, at the menus' frame rate
+// and presenting it again when the window is exposed or resized; closing the window ends the
 // process with status 0. Reads the clock but leaves the frame clock alone.
 void WaitForAnyKey();

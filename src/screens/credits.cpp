@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "screens/credits_scroll.h"
 #include "shell/ground/frame_input.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/stop_music.h"
 
@@ -28,7 +29,7 @@ void DrawCredits(const std::vector<std::string>& lines, float offset, int32_t li
         sge_BF_textout(screen, GameAssets::font, text, static_cast<Sint16>(400 - size.w / 2),
                        CreditsLineY(static_cast<int32_t>(i), lineHeight, offset));
     }
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
+    PresentFrame(FrameKind::Menu);
 }
 
 }  // namespace

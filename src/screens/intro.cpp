@@ -8,6 +8,7 @@
 #include "screens/intro_motion.h"
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/frame_input.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool IntroFrame(const IntroPictures& pictures, bool fading) {
                             SDL_MapRGB(GameAssets::screen->format, 0, 0, 0),
                             IntroFadeAlpha(elapsed));
     }
-    SDL_UpdateRect(GameAssets::screen, 0, 0, 0, 0);
+    PresentFrame(FrameKind::Menu);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "shell/main_menu.h"
 
 #include <cstdio>
+#include <string>
 
 #include "match/match_setup.h"
 #include "match/net_screens.h"
@@ -9,6 +10,7 @@
 #include "screens/credits.h"
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/frame_input.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/game_version.h"
 #include "shell/ground/menu_key_delay.h"
@@ -60,7 +62,6 @@ void DrawMainMenu(const MainMenu& menu, SDL_Surface* title) {
     const SDL_Rect versionSize = sge_BF_TextSize(GameAssets::font, versionText);
     sge_BF_textout(screen, GameAssets::font, versionText, static_cast<Sint16>(800 - versionSize.w),
                    static_cast<Sint16>(600 - versionSize.h));
-    SDL_UpdateRect(screen, 0, 0, 0, 0);
 }
 
 namespace {
@@ -90,6 +91,7 @@ void RunMainMenu() {
     GameAssets::frameNow = timeGetTime();
     GameAssets::framePrev = GameAssets::frameNow;
     MainMenu menu;
+    StillPicture still;
     for (;;) {
         if (ReadFrameInput(PressMenuKeys)) {
             StopMusic();
@@ -132,7 +134,8 @@ void RunMainMenu() {
             menu.menuKeyDelay = menuKeyDelayMs;
             GameAssets::frameNow = timeGetTime();
         }
-        DrawMainMenu(menu, title);
+        ShowMenuFrame(still, "main menu " + std::to_string(menu.selectedLine),
+                      [&menu, title] { DrawMainMenu(menu, title); });
         GameAssets::framePrev = GameAssets::frameNow;
     }
 }

@@ -6,5 +6,5 @@
 #include "shell/main_menu_keys.h"
 
 void RunMainMenu();
-// One frame of the menu with its title picture, presented on the screen.
+// The menu's picture with its title picture, drawn into the screen (not presented).
 void DrawMainMenu(const MainMenu& menu, SDL_Surface* title);

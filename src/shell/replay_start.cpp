@@ -19,13 +19,13 @@ namespace {
 
 }  // namespace
 
-void RunReplay(const std::string& path, bool fullScreen) {
+void RunReplay(const std::string& path, DisplayChoice display) {
     Replay replay;
     std::string error;
     if (!ReadReplayFile(path, replay, error)) {
         FailWith(error);
     }
-    StartUp(fullScreen);
+    StartUp(display);
     if (!CheckReplayBlockFile(replay, GameAssets::blockFileHash, path, error)) {
         FailWith(error);
     }

@@ -12,6 +12,7 @@
 #include "shell/command_line.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/settings_file.h"
+#include "shell/ground/video_mode.h"
 #include "shell/main_menu.h"
 #include "shell/replay_start.h"
 #include "shell/startup.h"
@@ -27,12 +28,12 @@ int RunGame(int argc, char** argv) {
     GameAssets::numPlayers = commandLine.numPlayers;
     GameAssets::showIntro = commandLine.showIntro;
     GameAssets::settings = LoadSettings(SettingsPath());
-    const bool fullScreen = GameAssets::settings.fullScreen && !commandLine.window;
+    const DisplayChoice display = DisplayForRun(GameAssets::settings.display, commandLine.window);
     if (!commandLine.replayPath.empty()) {
-        RunReplay(commandLine.replayPath, fullScreen);
+        RunReplay(commandLine.replayPath, display);
     }
 
-    StartUp(fullScreen);
+    StartUp(display);
     if (GameAssets::showIntro) {
         RunIntro();
     }

@@ -19,6 +19,8 @@
 #include "shell/ground/datafile_loaders.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
+#include "shell/ground/held_stderr.h"
+#include "shell/ground/video_mode.h"
 
 namespace {
 
@@ -31,15 +33,24 @@ namespace {
 
 }  // namespace
 
-void OpenWindow(bool fullScreen) {
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+void OpenWindow(DisplayChoice display, Scaling scaling) {
+    // Audio is optional, and SDL 1.2 on SDL 2 fails the whole SDL_Init when it has no audio device
+    // (the classic library does not): audio is started on its own, and its failure left to the
+    // mixer's message.
+    ChooseScaling(scaling);
+    const HeldStandardError held = HoldStandardError();
+    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (started) {
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    ReleaseStandardError(held, !started);
+    if (!started) {
         Fail(stderr, "Couldn't initialize SDL: %s.\n", SDL_GetError());
     }
     std::atexit(SDL_Quit);
     SDL_WM_SetCaption("Vorlith", nullptr);
     SDL_ShowCursor(0);
-    GameAssets::screen = SDL_SetVideoMode(800, 600, 32, fullScreen ? SDL_FULLSCREEN : 0);
-    if (GameAssets::screen == nullptr) {
+    if (!OpenVideoMode(display)) {
         Fail(stderr, "Couldn't set video mode (800x600x32bits): %s.\n", SDL_GetError());
     }
     SDL_ShowCursor(0);
@@ -132,8 +143,8 @@ void LoadBlocks() {
     std::exit(0);
 }
 
-void StartUp(bool fullScreen) {
-    OpenWindow(fullScreen);
+void StartUp(DisplayChoice display) {
+    OpenWindow(display, GameAssets::settings.scaling);
     OpenGamepads();
     OpenArchiveAndFont("data.cfl");
     OpenAudio();

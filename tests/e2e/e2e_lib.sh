@@ -12,7 +12,9 @@ fi
 
 : "${VORLITH_RUN_DIR:?}" "${VORLITH_BINARY_DIR:?}"
 E2E_NAME=$(basename "$0" .test.sh)
+# The run on SDL 1.2 on SDL 2 keeps its screenshots apart from the classic library's.
 ARTIFACTS="$VORLITH_BINARY_DIR/e2e-artifacts/$E2E_NAME"
+[ "${VORLITH_SDL:-classic}" = compat ] && ARTIFACTS="${ARTIFACTS}_compat"
 XCLOSE="$VORLITH_BINARY_DIR/tests/e2e/xclose"
 CONVERT=/usr/bin/convert
 # One thread per ImageMagick call: the machine's cores belong to the game under test.
@@ -29,6 +31,7 @@ mkdir -p "$ARTIFACTS"
 
 e2e_cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$WORK"
@@ -47,11 +50,11 @@ fail() {
 
 note() { echo "$E2E_NAME [${SECONDS}s]: $*"; }
 
-# A display of our own on a free number, 800x600 so that the game covers the whole root window.
-# Without -noreset the server resets whenever its last client leaves, and a game started in that
-# moment cannot open the display.
+# start_display [WxH]: a display of our own on a free number, 800x600 unless told, so that the game
+# covers the whole root window. Without -noreset the server resets whenever its last client leaves,
+# and a game started in that moment cannot open the display.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$WORK/display" \
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset 3>"$WORK/display" \
         >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
@@ -66,6 +69,20 @@ start_display() {
         sleep 0.1
     done
     fail "display $DISPLAY not ready"
+}
+
+# A window manager on the display: SDL 2 asks one to make its window full screen. Its own settings
+# are empty, so nothing of whoever runs the tests is read.
+WM_PID=""
+start_window_manager() {
+    echo '<?xml version="1.0"?><JWM></JWM>' >"$WORK/jwmrc"
+    jwm -f "$WORK/jwmrc" >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "the window manager did not start"
 }
 
 # start_game DIR ARGS...: runs the game in DIR and waits for its window.

@@ -4,6 +4,12 @@
 # prints nothing.
 . "$(dirname "$0")/e2e_lib.sh"
 
+# SDL 2 takes joysticks only from the kernel's event devices; the fake pad is a pseudo-terminal
+# speaking the older joystick interface, which only the classic library reads.
+if [ "${VORLITH_SDL:-classic}" = compat ]; then
+    echo "skipped: SDL 1.2 on SDL 2 reads no pseudo-terminal joystick"
+    exit 77
+fi
 FAKEPAD="$VORLITH_BINARY_DIR/tests/e2e/fakepad"
 [ -x "$FAKEPAD" ] || fail "no fakepad helper"
 start_display

@@ -84,8 +84,8 @@ pixel_equal "$END2" "$LAST_SHOT"
 press 14_replay_results space
 pixel_equal "$RESULTS" "$LAST_SHOT"
 note "replay: both end screens and the results as played"
-# A press in the screen's first half second belongs to the game before: on a loaded machine the
-# screenshots can see the results sooner than that.
+# The results take no key in their first half second (one meant for the game before): the tap
+# comes after it however quickly the screenshots were compared.
 sleep 0.6
 tap space
 wait_game 10

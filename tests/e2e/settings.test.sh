@@ -10,11 +10,15 @@ start_display
 gather_entries
 H=$(font_height)
 LOGO="$ENTRIES/logo.png"
-LINES="400x$((8 * H))+20+20"
+LINES="400x$((11 * H))+20+20"
 line() { echo "400x${H}+20+$((20 + ($1 - 1) * H))"; }
 
 # full_screen: true when the game's window covers the display without the window manager's say
-# (SDL's full-screen window is override-redirect; its window in window mode is not).
+# (the classic library's full-screen window is override-redirect; its window in window mode is
+# not). SDL 1.2 on SDL 2 leaves full screen to a window manager, and on this display without one
+# both are the same plain window: the display test tells them apart there.
+COMPAT=no
+[ "${VORLITH_SDL:-classic}" = compat ] && COMPAT=yes
 full_screen() {
     local id
     for id in $(xwininfo -root -children | awk '$1 ~ /^0x[0-9a-f]+$/ { print $1 }'); do
@@ -37,7 +41,7 @@ open_settings() {
 [ ! -e "$SETTINGS" ] || fail "a settings file before the first start"
 start_game "$VORLITH_RUN_DIR" -skiplogo
 wait_for_main_menu 01_main_menu
-full_screen || fail "the first start, with no settings file, is not full screen"
+[ "$COMPAT" = yes ] || full_screen || fail "the first start, with no settings file, is not full screen"
 note "first start: full screen"
 
 open_settings 02_settings
@@ -45,12 +49,12 @@ press 03_player2_line Down
 press 04_player2_computer Right
 changed "$LAST_SHOT" "$(line 2)" "$(at 03_player2_line)" || fail "Right on Player 2 changed nothing"
 same_region "$LAST_SHOT" "$(line 1)" "$(at 03_player2_line)" || fail "Player 1 changed"
-press 05_display_line Down Down Down
+press 05_display_line Down Down Down Down
 press 06_window Right
-changed "$LAST_SHOT" "$(line 5)" "$(at 05_display_line)" || fail "Right on Display changed nothing"
-press 07_music_line Down
+changed "$LAST_SHOT" "$(line 6)" "$(at 05_display_line)" || fail "Right on Display changed nothing"
+press 07_music_line Down Down Down
 press 08_music_9 Left
-changed "$LAST_SHOT" "$(line 6)" "$(at 07_music_line)" || fail "Left on Music volume changed nothing"
+changed "$LAST_SHOT" "$(line 9)" "$(at 07_music_line)" || fail "Left on Music volume changed nothing"
 press 09_back_line Down Down
 CHOSEN=$LAST_SHOT
 [ ! -e "$SETTINGS" ] || fail "the settings file was written before the screen was left"
@@ -63,7 +67,8 @@ cp "$SETTINGS" "$WORK/saved.conf"
 # A held key may act twice on a busy machine: which computer strength and which lower volume came
 # of the presses is left open here; the second start shows that the file holds what was shown.
 for want in "player1 = person" "player2 = computer [a-z]*" "player3 = person" "player4 = person" \
-    "display = window" "music_volume = [0-9]" "effects_volume = 10"; do
+    "player1_keys = left, right" "player4_keys = \[4\], \[6\]" "display = window" \
+    "scaling = sharp" "frame_rate = display" "music_volume = [0-9]" "effects_volume = 10"; do
     grep -qx "$want" "$SETTINGS" || fail "settings file lacks '$want': $(cat "$SETTINGS")"
 done
 [ "$(find "$XDG_CONFIG_HOME" -type f | wc -l)" = 1 ] || fail "files beside the settings file"
@@ -77,12 +82,13 @@ wait_game 20
 # corner, as full screen does.
 start_game "$VORLITH_RUN_DIR" -skiplogo
 wait_for_main_menu 11_second_start
-! full_screen || fail "the second start is full screen"
-xwininfo -id "$WIN" -tree >"$WORK/tree"
+[ "$COMPAT" = yes ] || ! full_screen || fail "the second start is full screen"
+# The classic library's picture is a child of the window it names; SDL 2's is the window itself.
+{ xwininfo -id "$WIN" -tree && xwininfo -id "$WIN"; } >"$WORK/tree"
 grep -q '800x600' "$WORK/tree" || fail "no 800x600 window: $(cat "$WORK/tree")"
 note "second start: a window"
 open_settings 12_settings_again
-UNMARKED="400x$((6 * H))+20+$((20 + H))"
+UNMARKED="400x$((9 * H))+20+$((20 + H))"
 same_region "$LAST_SHOT" "$UNMARKED" "$CHOSEN" || fail "the Settings screen does not show the saved settings"
 cmp -s "$SETTINGS" "$WORK/saved.conf" || fail "reading the settings changed the file"
 

@@ -29,7 +29,7 @@ diff -u <(echo "$expected") <(cd "$root" && find . -type f -o -type l | sed 's|^
     fail "the package's files differ from the list"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl1.2debian libsdl-image1.2 libsdl-mixer1.2 libsdl-sge; do
+for library in libsdl1.2debian libsdl1.2-compat libsdl-image1.2 libsdl-mixer1.2 libsdl-sge; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $depends != *font* ]] || fail "Depends names a font: $depends"

@@ -35,7 +35,8 @@ fail() {
 # run_launcher LAUNCHER DIR ARGS...: starts the launcher from DIR under the dummy drivers and, if
 # the game is still running after two seconds (in the main menu), asks it to quit with SIGTERM
 # (SDL's quit event). Leaves the status in launcher_status, everything printed in launcher_output,
-# and whether the game was still running when asked in launcher_was_running.
+# whether the game was still running when asked in launcher_was_running, and the SDL 1.2 library
+# it ran on (classic or compat) in launcher_sdl.
 run_launcher() {
     local launcher=$1 dir=$2
     shift 2
@@ -47,6 +48,9 @@ run_launcher() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
+    # Which SDL 1.2 library the running game loaded.
+    launcher_sdl=classic
+    grep -q /sdl12-compat/ "/proc/$pid/maps" 2>/dev/null && launcher_sdl=compat
     if kill -TERM "$pid" 2>/dev/null; then
         launcher_was_running=yes
     fi
@@ -69,6 +73,16 @@ check_launcher() {
     if [ "$launcher_was_running" != yes ] || [ "$launcher_status" != 0 ] ||
         [ -n "$launcher_output" ]; then
         fail "launcher under $root: running $launcher_was_running, status $launcher_status," \
+            "output: $launcher_output"
+    fi
+    # The game runs on SDL 1.2 on SDL 2 where it is installed, and on the classic library when the
+    # player asks for it.
+    local want_sdl=classic
+    [ -e "/usr/lib/$(gcc -print-multiarch)/sdl12-compat/libSDL-1.2.so.0" ] && want_sdl=compat
+    [ "$launcher_sdl" = "$want_sdl" ] || fail "launcher under $root ran on $launcher_sdl SDL"
+    VORLITH_SDL=classic run_launcher "$root/games/vorlith" "$elsewhere" -skiplogo
+    if [ "$launcher_sdl" != classic ] || [ "$launcher_status" != 0 ] || [ -n "$launcher_output" ]; then
+        fail "launcher with VORLITH_SDL=classic: $launcher_sdl SDL, status $launcher_status," \
             "output: $launcher_output"
     fi
     # One argument with blanks in it stays one: "-players" reads "2 -players 5" as 2 (split into

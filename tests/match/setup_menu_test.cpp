@@ -146,6 +146,23 @@ TEST(SetupMenuText, LinesShowValuesAndMarkTheSelectedOne) {
     EXPECT_EQ(SetupMenuLineText(menu, 4), "> Win by: wins");
 }
 
+// The players' line names the computer's seats among the match's, and only when there is one.
+TEST(SetupMenuText, PlayersLineShowsTheComputersSeats) {
+    MatchSetupMenu menu = OnLine(2);
+    menu.settings.seats[3] = SeatKind::ComputerEasy;
+    EXPECT_EQ(SetupMenuLineText(menu, 1), "Players: 2");
+    menu.settings.seats[1] = SeatKind::ComputerHard;
+    EXPECT_EQ(SetupMenuLineText(menu, 1), "Players: 2 (you, computer hard)");
+    menu.settings.players = 3;
+    menu.settings.seats[2] = SeatKind::ComputerEasy;
+    EXPECT_EQ(SetupMenuLineText(menu, 1), "Players: 3 (you, computer hard, computer easy)");
+    // With three computers or more, "computer" once.
+    menu.settings.players = 4;
+    menu.settings.seats[0] = SeatKind::ComputerNormal;
+    menu.settings.seats[2] = SeatKind::Person;
+    EXPECT_EQ(SetupMenuLineText(menu, 1), "Players: 4 (computer normal, hard, you, easy)");
+}
+
 TEST(SetupMenuText, ThemeNames) {
     EXPECT_STREQ(ThemeName(0), "random");
     EXPECT_STREQ(ThemeName(1), "india theme");

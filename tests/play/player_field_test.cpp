@@ -153,4 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ControlCase{4, SDLK_KP6, false, true}, ControlCase{4, SDLK_LEFT, false, false},
                     ControlCase{1, SDLK_a, false, false}));
 
+// Keys chosen on the Settings screen steer their seat's field, and the old keys no longer do.
+TEST(HeldControls, FollowTheChosenKeys) {
+    FakeKeys keys;
+    const Settings kept = GameAssets::settings;
+    GameAssets::settings.keys[1] = SeatKeys{SDLK_w, SDLK_s};
+    keys.keys[SDLK_w] = 1;
+    keys.keys[SDLK_a] = 1;
+    const FieldControls held = HeldControls(GameAssets::keyState, 2);
+    EXPECT_TRUE(held.leftHeld);
+    EXPECT_FALSE(held.rightHeld);
+    keys.keys[SDLK_w] = 0;
+    EXPECT_FALSE(HeldControls(GameAssets::keyState, 2).leftHeld);
+    GameAssets::settings = kept;
+}
+
 }  // namespace

@@ -14,6 +14,15 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 unset DISPLAY
 failures=0
+# Each SDL library says in its own words that a driver is missing; the game's lines around them
+# are the same.
+if [ "${VORLITH_SDL:-classic}" = compat ]; then
+    no_video="nonsense not available"
+    no_audio="Audio target 'nonsense' not available"
+else
+    no_video="No available video device"
+    no_audio="No available audio device"
+fi
 music="india.s3m chick.it war.it victory.it menu.s3m"
 
 # A run directory with every music file and an archive of the real data files, except the entry
@@ -109,14 +118,15 @@ fi
 # A settings file with a bad line costs one warning on the standard error stream, and the game goes
 # on; it is read before the window opens, so it is read even when the window cannot open.
 mkdir -p "$work/config/vorlith"
-printf 'version = 1\nplayer2 = computer hard\nmusic_volume = 11\ndisplay = window\n' \
+printf 'version = 1\nplayer2 = computer hard\nmusic_volume = 11\ndisplay = window\nplayer2_keys = a, dd\n' \
     >"$work/config/vorlith/settings.conf"
+bad_keys="$work/config/vorlith/settings.conf:5: player2_keys must be two key names, such as a, d, not 'a, dd'\n"
 ln -s "$work/good" "$work/bad-setting"
 run_game "$work/bad-setting" -skiplogo -window
-expect bad-setting 0 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\n"
+expect bad-setting 0 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\n$bad_keys"
 mkdir -p "$work/bad-setting-no-video"
 SDL_VIDEODRIVER=nonsense run_game "$work/bad-setting-no-video" -skiplogo
-expect bad-setting-no-video 1 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\nCouldn't initialize SDL: No available video device.\n"
+expect bad-setting-no-video 1 "" "$work/config/vorlith/settings.conf:3: music_volume must be a whole number from 0 to 10, not '11'\n${bad_keys}Couldn't initialize SDL: $no_video.\n"
 rm -r "$work/config"
 
 mkdir -p "$work/no-archive"
@@ -160,11 +170,11 @@ expect no-sounds 0 "Couldn't load sound effect (hit.wav), audio disabled.\nCould
 
 make_case_dir "$work/no-audio"
 SDL_AUDIODRIVER=nonsense run_game "$work/no-audio" -skiplogo
-expect no-audio 0 "Couldn't initialize audio: No available audio device.\n" ""
+expect no-audio 0 "Couldn't initialize audio: $no_audio.\n" ""
 
 mkdir -p "$work/no-video"
 SDL_VIDEODRIVER=nonsense run_game "$work/no-video" -skiplogo
-expect no-video 1 "" "Couldn't initialize SDL: No available video device.\n"
+expect no-video 1 "" "Couldn't initialize SDL: $no_video.\n"
 
 make_case_dir "$work/no-blocks" blocks.txt
 run_game "$work/no-blocks" -skiplogo

@@ -97,8 +97,8 @@ using SimFrameTime = std::function<bool(int32_t& elapsedMs)>;
 // Plays a game of these options through the match runner until a field wins or limitMs of play
 // have passed (or the frame time says the watcher left), shown through view. Every frame the band
 // bots press their keys and the frame's command is read from them, every computer (timed) and
-// baseline fills its seat, every field's rules run (each timed). The game keeps its state and its results.
-// Needs the block catalogue and terrain in GameAssets and GameAssets::screen.
+// baseline fills its seat, every field's rules run (each timed). The game keeps its state and its
+// results. Needs the block catalogue and terrain in GameAssets and GameAssets::screen.
 MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
                      const SimFrameTime& frameTime, const MatchView& view);
 

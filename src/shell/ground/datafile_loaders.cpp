@@ -15,18 +15,76 @@ namespace {
 
 // The image and sound libraries ignore a short read and go on with whatever their buffer held
 // before, which can be the same chunk again, forever. Past the entry's end this stream gives
-// zeros, which none of our decoders takes for a chunk, so each of them stops there.
+// zeros, which none of our decoders takes for a chunk, so each of them stops there. It is a stream
+// of our own, not the library's memory stream with another read: the library keeps the position of
+// its own stream where it likes (SDL 1.2 on SDL 2 keeps it out of the fields SDL 1.2 declares).
+struct PaddedBytes {
+    const Uint8* bytes;
+    size_t size;
+    size_t here;
+};
+
+PaddedBytes& PaddedOf(SDL_RWops* stream) {
+    return *static_cast<PaddedBytes*>(stream->hidden.unknown.data1);
+}
+
 int ReadZeroPadded(SDL_RWops* stream, void* into, int size, int count) {
     if (size <= 0 || count <= 0) {
         return 0;
     }
+    PaddedBytes& padded = PaddedOf(stream);
     const size_t wanted = static_cast<size_t>(size) * static_cast<size_t>(count);
-    Uint8*& here = stream->hidden.mem.here;
-    const size_t copied = std::min(wanted, static_cast<size_t>(stream->hidden.mem.stop - here));
-    std::memcpy(into, here, copied);
+    const size_t copied = std::min(wanted, padded.size - padded.here);
+    std::memcpy(into, padded.bytes + padded.here, copied);
     std::memset(static_cast<Uint8*>(into) + copied, 0, wanted - copied);
-    here += copied;
+    padded.here += copied;
     return static_cast<int>(copied / static_cast<size_t>(size));
+}
+
+// As a memory stream seeks: within the entry only, -1 for anything else.
+int SeekPadded(SDL_RWops* stream, int offset, int whence) {
+    PaddedBytes& padded = PaddedOf(stream);
+    int64_t base = 0;
+    if (whence == RW_SEEK_CUR) {
+        base = static_cast<int64_t>(padded.here);
+    } else if (whence == RW_SEEK_END) {
+        base = static_cast<int64_t>(padded.size);
+    } else if (whence != RW_SEEK_SET) {
+        return -1;
+    }
+    const int64_t to = base + offset;
+    if (to < 0 || to > static_cast<int64_t>(padded.size)) {
+        SDL_SetError("Tried to seek outside the entry");
+        return -1;
+    }
+    padded.here = static_cast<size_t>(to);
+    return static_cast<int>(to);
+}
+
+int WriteNothing(SDL_RWops*, const void*, int, int) {
+    SDL_SetError("The entry is read-only");
+    return -1;
+}
+
+int ClosePadded(SDL_RWops* stream) {
+    delete &PaddedOf(stream);
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+// A read-only stream over size bytes that reads zeros past their end; null with the SDL error
+// text set when it cannot be made. SDL_RWclose releases it, not the bytes.
+SDL_RWops* OpenPaddedStream(const Uint8* bytes, uint32_t size) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->seek = SeekPadded;
+    stream->read = ReadZeroPadded;
+    stream->write = WriteNothing;
+    stream->close = ClosePadded;
+    stream->hidden.unknown.data1 = new PaddedBytes{bytes, size, 0};
+    return stream;
 }
 
 // Loads the entry, lets accept refuse it with the SDL error text set, and hands it to decode as a
@@ -42,9 +100,8 @@ Decoded* DecodeEntry(const char* name, Accept accept, Decode decode) {
     const uint32_t size = GameAssets::datafile->Size(name);
     Decoded* decoded = nullptr;
     if (accept(bytes, size)) {
-        SDL_RWops* stream = SDL_RWFromMem(bytes, static_cast<int>(size));
+        SDL_RWops* stream = OpenPaddedStream(bytes, size);
         if (stream != nullptr) {
-            stream->read = ReadZeroPadded;
             decoded = decode(stream);
             SDL_RWclose(stream);
         }

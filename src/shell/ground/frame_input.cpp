@@ -4,14 +4,21 @@
 #include <SDL.h>
 
 #include "platform/clock.h"
+#include "shell/ground/frame_pacing.h"
 #include "shell/ground/game_assets.h"
 #include "shell/ground/gamepads.h"
 
-bool ReadFrameInput(GamepadKeyMap padKeys, std::string* typed) {
+bool ReadFrameInput(GamepadKeyMap padKeys, std::string* typed, std::vector<SDLKey>* pressed) {
     bool closeRequested = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         closeRequested = closeRequested || event.type == SDL_QUIT;
+        if (event.type == SDL_VIDEOEXPOSE || event.type == SDL_VIDEORESIZE) {
+            NoteScreenExposed();
+        }
+        if (pressed != nullptr && event.type == SDL_KEYDOWN) {
+            pressed->push_back(event.key.keysym.sym);
+        }
         if (typed == nullptr || event.type != SDL_KEYDOWN) {
             continue;
         }

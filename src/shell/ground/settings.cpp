@@ -2,16 +2,23 @@
 // line that is not used.
 #include "shell/ground/settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
+
+#include "shell/ground/key_names.h"
 
 namespace {
 
 const char* const seatKindNames[seatKindCount] = {"person", "computer easy", "computer normal",
                                                   "computer hard"};
-const char fullScreenName[] = "full screen";
-const char windowName[] = "window";
+const char* const displayNames[displayChoiceCount] = {"full screen", "window", "window x2",
+                                                      "window x3"};
+const char* const scalingNames[scalingCount] = {"sharp", "smooth"};
+const char* const frameRateNames[frameRateCount] = {"display", "60", "120", "240", "unlimited"};
+const char* const frameRateTexts[frameRateCount] = {"as the display", "60", "120", "240",
+                                                    "unlimited"};
 constexpr int32_t settingsVersion = 1;
 
 bool IsBlank(char c) {
@@ -65,97 +72,225 @@ bool ReadSmallNumber(const std::string& value, int32_t maxValue, int32_t& number
     return true;
 }
 
-bool ReadSeatKind(const std::string& value, SeatKind& kind) {
-    for (int32_t index = 0; index < seatKindCount; ++index) {
-        if (value == seatKindNames[index]) {
-            kind = static_cast<SeatKind>(index);
+// "a, b or c": a setting's names, for its warning.
+std::string Alternatives(const char* const* names, int32_t count) {
+    std::string text;
+    for (int32_t i = 0; i < count; ++i) {
+        text += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// Which of the names the value is; false for none of them.
+bool ReadChoice(const std::string& value, const char* const* names, int32_t count,
+                int32_t& choice) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (value == names[i]) {
+            choice = i;
             return true;
         }
     }
     return false;
 }
 
-// One setting's line of the file: its key, what its value must be (for the warning about one that
-// is not), its value as written, and the reading of a value, false for one it must not be (which
-// leaves the settings as they were). The writer writes the lines in this order and the reader looks
-// every key up here: a new setting is one more row.
-struct SettingLine {
-    std::string key;
-    std::string mustBe;
-    std::function<std::string(const Settings&)> value;
-    std::function<bool(const std::string& value, Settings&)> read;
-};
-
-SettingLine VolumeLine(const std::string& key, int32_t Settings::*volume) {
-    return {key, "a whole number from 0 to " + std::to_string(maxVolume),
-            [volume](const Settings& settings) { return std::to_string(settings.*volume); },
-            [volume](const std::string& value, Settings& settings) {
-                return ReadSmallNumber(value, maxVolume, settings.*volume);
-            }};
+// A seat's keys as the file names them: the left key's name, ", " and the right key's ("a, d",
+// ",, .": the comma key's name is a comma).
+std::string KeysText(const SeatKeys& keys) {
+    return KeyName(keys.left) + ", " + KeyName(keys.right);
 }
 
-const std::vector<SettingLine>& SettingLines() {
-    static const std::vector<SettingLine> lines = [] {
-        std::vector<SettingLine> table;
-        for (int32_t seat = 0; seat < seatCount; ++seat) {
-            table.push_back(
-                {"player" + std::to_string(seat + 1),
-                 "person, computer easy, computer normal or computer hard",
-                 [seat](const Settings& settings) { return SeatKindName(settings.seats[seat]); },
-                 [seat](const std::string& value, Settings& settings) {
-                     return ReadSeatKind(value, settings.seats[seat]);
-                 }});
-        }
-        table.push_back({"display", std::string(fullScreenName) + " or " + windowName,
-                         [](const Settings& settings) {
-                             return settings.fullScreen ? fullScreenName : windowName;
-                         },
-                         [](const std::string& value, Settings& settings) {
-                             if (value != fullScreenName && value != windowName) {
-                                 return false;
-                             }
-                             settings.fullScreen = value == fullScreenName;
-                             return true;
-                         }});
-        table.push_back(VolumeLine("music_volume", &Settings::musicVolume));
-        table.push_back(VolumeLine("effects_volume", &Settings::effectsVolume));
-        return table;
-    }();
-    return lines;
+bool ReadKeys(const std::string& value, SeatKeys& keys) {
+    const size_t comma = value.find(", ", 1);
+    if (comma == std::string::npos) {
+        return false;
+    }
+    SeatKeys read{};
+    if (!KeyFromName(value.substr(0, comma), read.left) ||
+        !KeyFromName(value.substr(comma + 2), read.right)) {
+        return false;
+    }
+    keys = read;
+    return true;
+}
+
+// One line of the file for every setting: its key, its value's text, and the reading of a value
+// into the settings (false with the problem set). Seat settings have a line for each seat, which
+// the number after "player" names. Both SettingsText and the reader walk this table.
+struct SettingLine {
+    const char* key;  // "player%d" for the seats' lines
+    bool perSeat;
+    std::string (*text)(const Settings& settings, int32_t seat);
+    bool (*read)(Settings& settings, int32_t seat, const std::string& key, const std::string& value,
+                 std::string& problem);
+};
+
+template <typename Choice>
+bool ReadChoiceSetting(Choice& setting, const char* const* names, int32_t count,
+                       const std::string& key, const std::string& value, std::string& problem) {
+    int32_t choice = 0;
+    if (!ReadChoice(value, names, count, choice)) {
+        problem = key + " must be " + Alternatives(names, count) + ", not '" + Shown(value) + "'";
+        return false;
+    }
+    setting = static_cast<Choice>(choice);
+    return true;
+}
+
+bool ReadVolume(int32_t& volume, const std::string& key, const std::string& value,
+                std::string& problem) {
+    if (!ReadSmallNumber(value, maxVolume, volume)) {
+        problem = key + " must be a whole number from 0 to 10, not '" + Shown(value) + "'";
+        return false;
+    }
+    return true;
+}
+
+const SettingLine settingLines[] = {
+    {"version", false, [](const Settings&, int32_t) { return std::to_string(settingsVersion); },
+     [](Settings&, int32_t, const std::string&, const std::string& value, std::string& problem) {
+         int32_t version = 0;
+         if (!ReadSmallNumber(value, 999, version) || version != settingsVersion) {
+             problem = "version must be 1, not '" + Shown(value) + "'";
+             return false;
+         }
+         return true;
+     }},
+    {"player%d", true,
+     [](const Settings& settings, int32_t seat) {
+         return std::string(SeatKindName(settings.seats[seat]));
+     },
+     [](Settings& settings, int32_t seat, const std::string& key, const std::string& value,
+        std::string& problem) {
+         return ReadChoiceSetting(settings.seats[seat], seatKindNames, seatKindCount, key, value,
+                                  problem);
+     }},
+    {"player%d_keys", true,
+     [](const Settings& settings, int32_t seat) { return KeysText(settings.keys[seat]); },
+     [](Settings& settings, int32_t seat, const std::string& key, const std::string& value,
+        std::string& problem) {
+         SeatKeys keys{};
+         if (!ReadKeys(value, keys)) {
+             problem = key + " must be two key names, such as a, d, not '" + Shown(value) + "'";
+             return false;
+         }
+         // Which other seat holds a key is known only once the whole file is read
+         // (CheckSeatKeys); a menu key or the same key twice are refused here.
+         for (const SDLKey given : {keys.left, keys.right}) {
+             if (IsMenuKey(given)) {
+                 problem = key + ": " + KeyName(given) + " is a menu key";
+                 return false;
+             }
+         }
+         if (keys.left == keys.right) {
+             problem = key + ": " + KeyName(keys.left) + " cannot be both keys";
+             return false;
+         }
+         settings.keys[seat] = keys;
+         return true;
+     }},
+    {"display", false,
+     [](const Settings& settings, int32_t) {
+         return std::string(DisplayChoiceName(settings.display));
+     },
+     [](Settings& settings, int32_t, const std::string& key, const std::string& value,
+        std::string& problem) {
+         return ReadChoiceSetting(settings.display, displayNames, displayChoiceCount, key, value,
+                                  problem);
+     }},
+    {"scaling", false,
+     [](const Settings& settings, int32_t) { return std::string(ScalingName(settings.scaling)); },
+     [](Settings& settings, int32_t, const std::string& key, const std::string& value,
+        std::string& problem) {
+         return ReadChoiceSetting(settings.scaling, scalingNames, scalingCount, key, value,
+                                  problem);
+     }},
+    {"frame_rate", false,
+     [](const Settings& settings, int32_t) {
+         return std::string(frameRateNames[static_cast<int32_t>(settings.frameRate)]);
+     },
+     [](Settings& settings, int32_t, const std::string& key, const std::string& value,
+        std::string& problem) {
+         return ReadChoiceSetting(settings.frameRate, frameRateNames, frameRateCount, key, value,
+                                  problem);
+     }},
+    {"music_volume", false,
+     [](const Settings& settings, int32_t) { return std::to_string(settings.musicVolume); },
+     [](Settings& settings, int32_t, const std::string& key, const std::string& value,
+        std::string& problem) { return ReadVolume(settings.musicVolume, key, value, problem); }},
+    {"effects_volume", false,
+     [](const Settings& settings, int32_t) { return std::to_string(settings.effectsVolume); },
+     [](Settings& settings, int32_t, const std::string& key, const std::string& value,
+        std::string& problem) { return ReadVolume(settings.effectsVolume, key, value, problem); }},
+};
+
+// The file's key of a line for a seat (0..3): "player2", "player2_keys".
+std::string KeyOf(const SettingLine& line, int32_t seat) {
+    if (!line.perSeat) {
+        return line.key;
+    }
+    char key[32];
+    std::snprintf(key, sizeof key, line.key, seat + 1);
+    return key;
 }
 
 // One `key = value` line; the problem, if any, goes to `problem`.
 void UseLine(Settings& settings, const std::string& key, const std::string& value,
              std::string& problem) {
-    const std::string shownValue = "'" + Shown(value) + "'";
-    if (key == "version") {
-        int32_t version = 0;
-        if (!ReadSmallNumber(value, 999, version) || version != settingsVersion) {
-            problem = "version must be 1, not " + shownValue;
-        }
-        return;
-    }
-    for (const SettingLine& line : SettingLines()) {
-        if (key == line.key) {
-            if (!line.read(value, settings)) {
-                problem = key + " must be " + line.mustBe + ", not " + shownValue;
+    for (const SettingLine& line : settingLines) {
+        for (int32_t seat = 0; seat < (line.perSeat ? seatCount : 1); ++seat) {
+            if (key == KeyOf(line, seat)) {
+                line.read(settings, seat, key, value, problem);
+                return;
             }
-            return;
         }
     }
     problem = "unknown key '" + Shown(key) + "'";
 }
 
+// "player 2's left key"
+std::string SeatKeyText(int32_t seat, bool left) {
+    return "player " + std::to_string(seat + 1) + "'s " + (left ? "left" : "right") + " key";
+}
+
+// No two seats share a key: when they do, one warning, and every seat has its default keys.
+void CheckSeatKeys(Settings& settings, const std::string& fileName,
+                   std::vector<std::string>& warnings) {
+    for (int32_t seat = 1; seat < seatCount; ++seat) {
+        for (const bool left : {true, false}) {
+            const SDLKey key = left ? settings.keys[seat].left : settings.keys[seat].right;
+            for (int32_t earlier = 0; earlier < seat; ++earlier) {
+                const SeatKeys& held = settings.keys[earlier];
+                if (held.left != key && held.right != key) {
+                    continue;
+                }
+                warnings.push_back(fileName + ": " + KeyName(key) + " is " +
+                                   SeatKeyText(earlier, held.left == key) + " and " +
+                                   SeatKeyText(seat, left) + "; every player has the default keys");
+                std::copy(defaultSeatKeys, defaultSeatKeys + seatCount, settings.keys);
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+const SeatKeys defaultSeatKeys[seatCount] = {
+    {SDLK_LEFT, SDLK_RIGHT}, {SDLK_a, SDLK_d}, {SDLK_j, SDLK_l}, {SDLK_KP4, SDLK_KP6}};
+
+bool operator==(const SeatKeys& a, const SeatKeys& b) {
+    return a.left == b.left && a.right == b.right;
+}
 
 bool operator==(const Settings& a, const Settings& b) {
     for (int32_t seat = 0; seat < seatCount; ++seat) {
-        if (a.seats[seat] != b.seats[seat]) {
+        if (a.seats[seat] != b.seats[seat] || !(a.keys[seat] == b.keys[seat])) {
             return false;
         }
     }
-    return a.fullScreen == b.fullScreen && a.musicVolume == b.musicVolume &&
-           a.effectsVolume == b.effectsVolume;
+    return a.display == b.display && a.scaling == b.scaling && a.frameRate == b.frameRate &&
+           a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume;
 }
 
 const char* SeatKindName(SeatKind kind) {
@@ -163,14 +298,49 @@ const char* SeatKindName(SeatKind kind) {
     return index >= 0 && index < seatKindCount ? seatKindNames[index] : "";
 }
 
+const char* DisplayChoiceName(DisplayChoice display) {
+    const auto index = static_cast<int32_t>(display);
+    return index >= 0 && index < displayChoiceCount ? displayNames[index] : "";
+}
+
+const char* ScalingName(Scaling scaling) {
+    const auto index = static_cast<int32_t>(scaling);
+    return index >= 0 && index < scalingCount ? scalingNames[index] : "";
+}
+
+const char* FrameRateText(FrameRate rate) {
+    const auto index = static_cast<int32_t>(rate);
+    return index >= 0 && index < frameRateCount ? frameRateTexts[index] : "";
+}
+
+bool IsMenuKey(SDLKey key) {
+    return key == SDLK_ESCAPE || key == SDLK_RETURN;
+}
+
+std::string KeyHolder(const Settings& settings, SDLKey key, int32_t exceptSeat) {
+    if (IsMenuKey(key)) {
+        return "a menu key";
+    }
+    for (int32_t seat = 0; seat < seatCount; ++seat) {
+        if (seat != exceptSeat &&
+            (settings.keys[seat].left == key || settings.keys[seat].right == key)) {
+            return SeatKeyText(seat, settings.keys[seat].left == key);
+        }
+    }
+    return "";
+}
+
 std::string SettingsText(const Settings& settings) {
     std::string text =
         "# Vorlith settings, written when the Settings screen is left.\n"
         "# player1..player4: person, computer easy, computer normal or computer hard\n"
-        "# display: full screen or window; music_volume, effects_volume: 0 to 10\n";
-    text += "version = " + std::to_string(settingsVersion) + "\n";
-    for (const SettingLine& line : SettingLines()) {
-        text += line.key + " = " + line.value(settings) + "\n";
+        "# player1_keys..player4_keys: the left and the right key by their SDL names\n"
+        "# display: full screen, window, window x2 or window x3; scaling: sharp or smooth\n"
+        "# frame_rate: display, 60, 120, 240 or unlimited; music_volume, effects_volume: 0 to 10\n";
+    for (const SettingLine& line : settingLines) {
+        for (int32_t seat = 0; seat < (line.perSeat ? seatCount : 1); ++seat) {
+            text += KeyOf(line, seat) + " = " + line.text(settings, seat) + "\n";
+        }
     }
     return text;
 }
@@ -212,6 +382,7 @@ Settings ParseSettings(const std::string& text, const std::string& fileName,
         }
         begin = end + 1;
     }
+    CheckSeatKeys(settings, fileName, warnings);
     // A file of nothing but bad lines says so once more, not once a line.
     if (lineWarnings > maxSettingsLineWarnings) {
         warnings.push_back(fileName + ": (" +

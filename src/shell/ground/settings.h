@@ -1,6 +1,9 @@
-// The player's settings: who sits at each seat, full screen or a window, and the two volumes. Read
-// from the settings file before the window opens and written back when the Settings screen is left.
+// The player's settings: who sits at each seat and with which keys, how the picture fills the
+// display, the frame rate and the two volumes. Read from the settings file before the window opens
+// and written back when the Settings screen is left.
 #pragma once
+
+#include <SDL.h>
 
 #include <cstdint>
 #include <string>
@@ -13,11 +16,38 @@ constexpr int32_t maxVolume = 10;
 enum class SeatKind { Person, ComputerEasy, ComputerNormal, ComputerHard };
 constexpr int32_t seatKindCount = 4;
 
-// The defaults are the game as it always was: four people, full screen, full loudness.
+// The two keys that shift a seat's falling block.
+struct SeatKeys {
+    SDLKey left;
+    SDLKey right;
+};
+bool operator==(const SeatKeys& a, const SeatKeys& b);
+
+// The keys the game always had: the arrows; A and D; J and L; keypad 4 and 6.
+extern const SeatKeys defaultSeatKeys[seatCount];
+
+// Full screen fills the display (scaled where the SDL library can, the picture's 800 x 600 mode
+// otherwise); a window shows the picture at its own size, twice or three times it.
+enum class DisplayChoice { FullScreen, Window, WindowX2, WindowX3 };
+constexpr int32_t displayChoiceCount = 4;
+// How a picture scaled up is filled in: nearest pixel or blended.
+enum class Scaling { Sharp, Smooth };
+constexpr int32_t scalingCount = 2;
+// The frame rate of the screens: the display's own, a fixed rate or none. Menus and other screens
+// keep it always; play only at a fixed rate (see FramePeriod).
+enum class FrameRate { Display, Fps60, Fps120, Fps240, Unlimited };
+constexpr int32_t frameRateCount = 5;
+
+// The defaults are the game as it always was, full screen on today's displays: four people at the
+// four sets of keys, full loudness.
 struct Settings {
     SeatKind seats[seatCount] = {SeatKind::Person, SeatKind::Person, SeatKind::Person,
                                  SeatKind::Person};
-    bool fullScreen = true;
+    SeatKeys keys[seatCount] = {defaultSeatKeys[0], defaultSeatKeys[1], defaultSeatKeys[2],
+                                defaultSeatKeys[3]};
+    DisplayChoice display = DisplayChoice::FullScreen;
+    Scaling scaling = Scaling::Sharp;
+    FrameRate frameRate = FrameRate::Display;
     int32_t musicVolume = maxVolume;    // 0..10
     int32_t effectsVolume = maxVolume;  // 0..10
 };
@@ -41,3 +71,14 @@ Settings ParseSettings(const std::string& text, const std::string& fileName,
 
 // The seat's name in the file, and its value as the Settings screen shows it for a computer.
 const char* SeatKindName(SeatKind kind);
+// The display and scaling as both the file and the Settings screen name them.
+const char* DisplayChoiceName(DisplayChoice display);
+const char* ScalingName(Scaling scaling);
+// The frame rate as the Settings screen shows it ("as the display", "60", ..., "unlimited").
+const char* FrameRateText(FrameRate rate);
+
+// Escape and Return: the menus' own keys, which no seat may take.
+bool IsMenuKey(SDLKey key);
+// Who else holds a key: "player 2's left key" for a seat's key (any seat but exceptSeat, 0..3, or
+// -1 for none), "a menu key" for Escape and Return; empty when the key is free.
+std::string KeyHolder(const Settings& settings, SDLKey key, int32_t exceptSeat = -1);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/datafile.h"
@@ -131,8 +132,13 @@ auto WithinSeconds(Load load) {
 
 TEST(DatafileImage, ChunkPastTheEndIsRefusedWithTheDecodersMessage) {
     OneEntryArchive archive("p.png", Png({Chunk("IHDR", header), Chunk("sRGB", {0}, 10000000)}));
-    EXPECT_EQ(WithinSeconds([] { return LoadDatafileImage("p.png"); }), nullptr);
-    EXPECT_STREQ(SDL_GetError(), "Error reading the PNG file.");
+    // The error text is read on the loading thread: SDL 2 keeps one for each thread.
+    const auto [picture, error] = WithinSeconds([] {
+        SDL_Surface* loaded = LoadDatafileImage("p.png");
+        return std::make_pair(loaded, std::string(SDL_GetError()));
+    });
+    EXPECT_EQ(picture, nullptr);
+    EXPECT_EQ(error, "Error reading the PNG file.");
 }
 
 TEST(DatafileImage, NotAPictureIsRefusedWithTheDecodersMessage) {

@@ -22,7 +22,11 @@ Settings Chosen() {
     Settings settings;
     settings.seats[1] = SeatKind::ComputerHard;
     settings.seats[3] = SeatKind::ComputerEasy;
-    settings.fullScreen = false;
+    settings.keys[0] = SeatKeys{SDLK_w, SDLK_s};
+    settings.keys[3] = SeatKeys{SDLK_COMMA, SDLK_RSHIFT};
+    settings.display = DisplayChoice::WindowX3;
+    settings.scaling = Scaling::Smooth;
+    settings.frameRate = FrameRate::Fps120;
     settings.musicVolume = 0;
     settings.effectsVolume = 7;
     return settings;
@@ -48,7 +52,7 @@ TEST(SettingsText, EachUnusableLineWarnsOnceAndKeepsItsDefault) {
     Settings normalSeat2 = defaults;
     normalSeat2.seats[1] = SeatKind::ComputerNormal;
     Settings windowed = defaults;
-    windowed.fullScreen = false;
+    windowed.display = DisplayChoice::Window;
     Settings quiet = defaults;
     quiet.musicVolume = 3;
     quiet.effectsVolume = 0;
@@ -84,16 +88,17 @@ TEST(SettingsText, EachUnusableLineWarnsOnceAndKeepsItsDefault) {
           "f:5: music_volume must be a whole number from 0 to 10, not ''",
           "f:6: player1 must be person, computer easy, computer normal or computer hard, not "
           "'computer'",
-          "f:7: display must be full screen or window, not 'fullscreen'",
+          "f:7: display must be full screen, window, window x2 or window x3, not 'fullscreen'",
           "f:8: version must be 1, not '2'"}},
         {"a bad value after a good one keeps the good one",
          "display = window\ndisplay = no\n",
          windowed,
-         {"f:2: display must be full screen or window, not 'no'"}},
+         {"f:2: display must be full screen, window, window x2 or window x3, not 'no'"}},
         {"control bytes are shown escaped",
          std::string("display = \x1b[2J\0x\n", 16),
          defaults,
-         {"f:1: display must be full screen or window, not '\\x1b[2J\\x00x'"}},
+         {"f:1: display must be full screen, window, window x2 or window x3, not "
+          "'\\x1b[2J\\x00x'"}},
         {"an overlong line is refused unread",
          longLine + "\ndisplay = window\n",
          windowed,
@@ -120,7 +125,7 @@ TEST(SettingsText, AMegabyteOfBadLinesWarnsAFewDozenTimesThenCountsTheRest) {
     }
     text += "display = window\n";
     std::vector<std::string> warnings;
-    EXPECT_FALSE(ParseSettings(text, "f", warnings).fullScreen);
+    EXPECT_EQ(ParseSettings(text, "f", warnings).display, DisplayChoice::Window);
     ASSERT_EQ(warnings.size(), maxSettingsLineWarnings + 1);
     EXPECT_EQ(warnings.front(), "f:1: 'x' is not a key = value line");
     EXPECT_EQ(warnings[maxSettingsLineWarnings - 1], "f:30: 'x' is not a key = value line");
@@ -131,6 +136,88 @@ TEST(SettingsText, AMegabyteOfBadLinesWarnsAFewDozenTimesThenCountsTheRest) {
     warnings.clear();
     ParseSettings(text.substr(0, 2 * maxSettingsLineWarnings), "f", warnings);
     EXPECT_EQ(warnings.size(), maxSettingsLineWarnings);
+}
+
+TEST(SettingsText, KeysByTheirSdlNames) {
+    const std::string text = SettingsText(Settings());
+    for (const char* line :
+         {"\nplayer1_keys = left, right\n", "\nplayer2_keys = a, d\n", "\nplayer3_keys = j, l\n",
+          "\nplayer4_keys = [4], [6]\n", "\ndisplay = full screen\n", "\nscaling = sharp\n",
+          "\nframe_rate = display\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    EXPECT_NE(SettingsText(Chosen()).find("\nplayer4_keys = ,, right shift\n"), std::string::npos);
+}
+
+// Each seat's keys are two keys no other seat and no menu uses; a line that breaks that leaves the
+// seat's keys as they were (its defaults, unless an earlier line chose others).
+TEST(SettingsText, SeatKeysAndTheDisplayLines) {
+    const Settings defaults;
+    Settings wasd = defaults;
+    wasd.keys[1] = SeatKeys{SDLK_w, SDLK_s};
+    Settings swapped = defaults;
+    swapped.keys[0] = SeatKeys{SDLK_a, SDLK_d};
+    swapped.keys[1] = SeatKeys{SDLK_LEFT, SDLK_RIGHT};
+    Settings oddKeys = defaults;
+    oddKeys.keys[2] = SeatKeys{SDLK_LSHIFT, SDLK_COMMA};
+    oddKeys.keys[3] = SeatKeys{SDLK_KP_PLUS, SDLK_EQUALS};
+    Settings shown = defaults;
+    shown.display = DisplayChoice::WindowX2;
+    shown.scaling = Scaling::Smooth;
+    shown.frameRate = FrameRate::Unlimited;
+    const FileCase cases[] = {
+        {"a good pair", "player2_keys = w, s\n", wasd, {}},
+        {"two seats swap their keys, in either order",
+         "player1_keys = a, d\nplayer2_keys = left, right\n",
+         swapped,
+         {}},
+        {"names with spaces, a comma and signs",
+         "player3_keys = left shift, ,\nplayer4_keys = [+], =\n",
+         oddKeys,
+         {}},
+        {"a name no key has, and one key only",
+         "player2_keys = a, dd\nplayer2_keys = w\nplayer2_keys = A, D\n",
+         defaults,
+         {"f:1: player2_keys must be two key names, such as a, d, not 'a, dd'",
+          "f:2: player2_keys must be two key names, such as a, d, not 'w'",
+          "f:3: player2_keys must be two key names, such as a, d, not 'A, D'"}},
+        {"a bad line after a good one keeps the good one",
+         "player2_keys = w, s\nplayer2_keys = w, s, x\n",
+         wasd,
+         {"f:2: player2_keys must be two key names, such as a, d, not 'w, s, x'"}},
+        {"menu keys and one key twice",
+         "player3_keys = return, l\nplayer3_keys = j, escape\nplayer3_keys = x, x\n",
+         defaults,
+         {"f:1: player3_keys: return is a menu key", "f:2: player3_keys: escape is a menu key",
+          "f:3: player3_keys: x cannot be both keys"}},
+        {"a key two seats hold gives every seat its defaults",
+         "player2_keys = w, s\nplayer1_keys = z, w\n",
+         defaults,
+         {"f: w is player 1's right key and player 2's left key; every player has the default "
+          "keys"}},
+        {"a chosen key that is another seat's default",
+         "player1_keys = left, d\n",
+         defaults,
+         {"f: d is player 1's right key and player 2's right key; every player has the default "
+          "keys"}},
+        {"display, scaling and frame rate",
+         "display = window x2\nscaling = smooth\nframe_rate = unlimited\n",
+         shown,
+         {}},
+        {"their values out of range",
+         "display = window x4\nscaling = blurry\nframe_rate = 30\nframe_rate = Display\n",
+         defaults,
+         {"f:1: display must be full screen, window, window x2 or window x3, not 'window x4'",
+          "f:2: scaling must be sharp or smooth, not 'blurry'",
+          "f:3: frame_rate must be display, 60, 120, 240 or unlimited, not '30'",
+          "f:4: frame_rate must be display, 60, 120, 240 or unlimited, not 'Display'"}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> warnings;
+        EXPECT_EQ(ParseSettings(c.text, "f", warnings), c.expected);
+        EXPECT_EQ(warnings, c.warnings);
+    }
 }
 
 TEST(SettingsPath, FromTheXdgConfigFolderOrHome) {
@@ -207,7 +294,7 @@ TEST_F(SettingsFile, AHugeFileIsReadOnlyUpToItsBound) {
                     "music_volume = 1\n");
     std::vector<std::string> warnings;
     const Settings settings = ReadSettingsFile(path, warnings);
-    EXPECT_FALSE(settings.fullScreen);
+    EXPECT_EQ(settings.display, DisplayChoice::Window);
     EXPECT_EQ(settings.musicVolume, maxVolume);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], path + ": larger than 65536 bytes; only its beginning is read");
