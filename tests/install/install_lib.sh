@@ -69,7 +69,7 @@ run_launcher() {
 check_launcher() {
     local root=$1 elsewhere
     elsewhere=$(mktemp -d)
-    run_launcher "$root/games/vorlith" "$elsewhere" -skiplogo -players 3
+    VORLITH_SDL="" run_launcher "$root/games/vorlith" "$elsewhere" -skiplogo -players 3
     if [ "$launcher_was_running" != yes ] || [ "$launcher_status" != 0 ] ||
         [ -n "$launcher_output" ]; then
         fail "launcher under $root: running $launcher_was_running, status $launcher_status," \
