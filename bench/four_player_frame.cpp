@@ -176,18 +176,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int32_t i = 0; i < 2; ++i) {
-        SimOptions options;
-        options.players = 4;
-        options.seed = 11;
-        // The band bots build wide, low piles and never win: the game lasts the whole warm-up.
-        for (SimSeat& seat : options.seats) {
-            seat.kind = SimSeatKind::Band;
-        }
-        MatchView view;
-        view.showFrame = ShowSimFrame;
-        PlaySimGame(
-            games[i], options, warmUpSeconds[i] * 1000, [](int32_t&) { return true; }, view);
-        if (games[i].result.winner != -1) {
+        if (!WarmUpBandGame(games[i], warmUpSeconds[i])) {
             std::fprintf(stderr, "four_player_frame: the warm-up game ended early\n");
             return 1;
         }

@@ -139,18 +139,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     title = LoadDatafileImage("vlt_text.png");
-    SimOptions options;
-    options.players = 4;
-    options.seed = 11;
-    // The band bots build wide, low piles and never win: the game lasts the whole warm-up.
-    for (SimSeat& seat : options.seats) {
-        seat.kind = SimSeatKind::Band;
-    }
-    MatchView view;
-    view.showFrame = ShowSimFrame;
-    PlaySimGame(
-        game, options, warmUpSeconds * 1000, [](int32_t&) { return true; }, view);
-    if (game.result.winner != -1 || title == nullptr) {
+    if (!WarmUpBandGame(game, warmUpSeconds) || title == nullptr) {
         std::fprintf(stderr, "frame_rate: the warm-up game ended early or no title picture\n");
         return 1;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim_assets.h"
+#include "sim_game.h"
 
 // False, with the reason on standard error after the program's name, when the assets cannot open.
 inline bool StartHeadlessBenchmark(const char* program, int* argc, char** argv) {
@@ -20,4 +21,20 @@ inline bool StartHeadlessBenchmark(const char* program, int* argc, char** argv) 
         return false;
     }
     return true;
+}
+
+// Plays a four-player game of band bots, which build wide, low piles and never win, for the given
+// seconds, drawn as the game draws; false when it ended early all the same.
+inline bool WarmUpBandGame(SimGame& game, int32_t seconds) {
+    SimOptions options;
+    options.players = 4;
+    options.seed = 11;
+    for (SimSeat& seat : options.seats) {
+        seat.kind = SimSeatKind::Band;
+    }
+    MatchView view;
+    view.showFrame = ShowSimFrame;
+    PlaySimGame(
+        game, options, seconds * 1000, [](int32_t&) { return true; }, view);
+    return game.result.winner == -1;
 }
