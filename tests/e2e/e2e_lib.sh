@@ -99,8 +99,9 @@ start_game() {
 # wait_for_main_menu NAME: screenshots until the main menu's backdrop shows and the picture holds
 # still, however slow the start-up (the sanitized game takes seconds); the last screenshot is kept
 # as NAME and is the one press compares with.
-wait_for_main_menu() {
-    local name=$1 end=$((SECONDS + 30)) previous="$WORK/previous.png"
+# main_menu_within SECONDS NAME: whether the main menu stands still on screen within SECONDS.
+main_menu_within() {
+    local end=$((SECONDS + $1)) name=$2 previous="$WORK/previous.png"
     rm -f "$previous"
     while [ "$SECONDS" -le "$end" ]; do
         shot "$name"
@@ -111,7 +112,19 @@ wait_for_main_menu() {
         cp "$LAST_SHOT" "$previous"
         sleep 0.2
     done
-    fail "no main menu ($name)"
+    return 1
+}
+
+wait_for_main_menu() { main_menu_within 30 "$1" || fail "no main menu ($1)"; }
+
+# leave_to_main_menu NAME: Escape until the main menu shows. On a loaded machine a short game may
+# have ended before the first press, whose end screen then takes Escape as "next game".
+leave_to_main_menu() {
+    for _ in 1 2 3; do
+        long_press Escape
+        main_menu_within 10 "$1" && return 0
+    done
+    fail "no main menu after Escape ($1)"
 }
 
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }

@@ -81,8 +81,7 @@ done
 key_up q KP_7
 note "the chosen keys steered players 1 and 2, the old ones nothing"
 
-long_press Escape
-wait_for_main_menu 22_main_menu
+leave_to_main_menu 22_main_menu
 close_window
 wait_game 10
 [ "$GAME_STATUS" = 0 ] || fail "closing the main menu: status $GAME_STATUS"
