@@ -36,9 +36,10 @@ struct NetMatchHooks {
     // Once a loop round: the local people's keys (only the local seats' are sent); aborted leaves
     // the match.
     std::function<void(const MatchRun& run, FrameCommand& command)> readLocal;
-    // Once a loop round while a due tick has waited for the network waitShownAfterMs or longer:
-    // whom it waits for ("Waiting for Player 3"). After tickWaitLimitMs those machines are let go
-    // and the match ends as if they left.
+    // Once a loop round while a due tick has waited for the network waitShownAfterMs or longer,
+    // and between games while this machine has been ready as long: whom it waits for ("Waiting
+    // for Player 3"). After tickWaitLimitMs those machines are let go and the match ends as if
+    // they left.
     std::function<void(const std::string& waitingFor)> showWaiting;
     // Polled while waiting for the next game (and after the last) once the end screen is up, until
     // every machine is ready: ready from when this machine's player pressed a key (headless: left
@@ -54,8 +55,8 @@ enum class NetMatchEnd : uint8_t {
     completed,
     // This machine's player left (Escape or the window closed).
     leftByUs,
-    // Another machine left or went silent, or sent no commands for tickWaitLimitMs (message
-    // "Player N left").
+    // Another machine left or went silent, or sent no commands for tickWaitLimitMs, or was not
+    // ready for the next game that long after this one (message "Player N left").
     otherLeft,
     // The fingerprints differed (message "the game went out of step at tick T").
     outOfStep,

@@ -184,6 +184,12 @@ void SendFingerprint(NetSession& session, uint32_t tick, uint64_t fingerprint);
 void SendReadyForNextGame(NetSession& session, uint8_t game);
 bool AllReadyFor(const NetSession& session, uint8_t game);
 void StartNextGame(NetSession& session, uint8_t game);
+// This machine is ready for a game since waitingSinceMs and waits for the others: once it waited
+// tickWaitLimitMs, as for a tick, every machine not ready yet is let go and reported as left.
+void CheckReadyWait(NetSession& session, uint8_t game, uint32_t waitingSinceMs, uint32_t nowMs,
+                    std::vector<NetEvent>& events);
+// "Waiting for Player 2": the lowest seat of each machine not ready for the game.
+std::string WaitingForReadyText(const NetSession& session, uint8_t game);
 
 // The loop could not step the next tick, due since waitingSinceMs: once it waited tickWaitLimitMs,
 // every machine whose command for it is not in is taken for silent, let go (on the host, the others

@@ -282,4 +282,40 @@ TEST(SilentMachines, ATickWaitsNoLongerThanTheLimit) {
     }
 }
 
+// Between games the same limit holds for the machines not ready yet, counted from when the
+// checking machine was: the joined machine that answers pings never says it is.
+TEST(SilentMachines, TheNextGameWaitsForReadinessNoLongerThanATick) {
+    struct Case {
+        bool hostReady;
+        bool honestChecks;
+        const char* waitingFor;
+        uint32_t limitMs;
+        const char* left;
+    };
+    const Case cases[] = {
+        {true, false, "Waiting for Player 3", tickWaitLimitMs, "Player 3 left"},
+        {false, true, "Waiting for Player 1 and Player 3", tickWaitLimitMs, "Player 1 left"},
+        {true, true, "Waiting for Player 3", tickWaitLimitMs + 1000, "Player 3 left"},
+    };
+    for (const Case& c : cases) {
+        QuietMatch match;
+        match.Start(true);
+        if (c.hostReady)
+            SendReadyForNextGame(match.host.session, 1);
+        SendReadyForNextGame(match.honest.session, 1);
+        ServiceUntil({&match.host, &match.honest}, 300, [&] {
+            match.quiet.Service();
+            return false;
+        });
+        TestMachine& checking = c.honestChecks ? match.honest : match.host;
+        EXPECT_EQ(WaitingForReadyText(checking.session, 1), c.waitingFor);
+        const uint32_t now = TestNowMs();
+        CheckReadyWait(checking.session, 1, now - c.limitMs + 1, now, checking.events);
+        EXPECT_FALSE(checking.Saw(NetEventType::left)) << c.left;
+        CheckReadyWait(checking.session, 1, now - c.limitMs, now, checking.events);
+        ASSERT_TRUE(checking.Saw(NetEventType::left)) << c.left;
+        EXPECT_EQ(checking.Last(NetEventType::left)->text, c.left);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // A network match end to end: a headless host (vorlith-sim --host, normal computers) and a joiner
 // in this process, on the game's own session and lockstep loop. When the joiner's field is changed
 // on purpose, both machines find the game out of step at the first fingerprint after it; after the
-// last game each machine waits until the others are done with their end screens.
+// last game each machine waits until the others are done with their end screens, and a machine
+// that is never done with one is let go.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -166,6 +167,28 @@ TEST_F(Netplay, AfterTheLastGameEachMachineWaitsForTheOthers) {
     EXPECT_NE(hostSaid.find("game 2: "), std::string::npos) << hostSaid;
     EXPECT_NE(hostSaid.find("match over\n"), std::string::npos) << hostSaid;
     EXPECT_EQ(hostSaid.find("left"), std::string::npos) << hostSaid;
+}
+
+TEST_F(Netplay, AMachineThatNeverSaysItIsReadyIsLetGoAsForATick) {
+    const uint32_t startMs = timeGetTime();
+    // Leaves after half a minute, so that a wait without a limit fails rather than hangs.
+    const NetMatchResult result = Play(
+        [](uint32_t, PlayerField&) {},
+        [startMs] {
+            return timeGetTime() - startMs < 30000 ? NetReadiness::waiting : NetReadiness::leaving;
+        });
+    // The host was ready at once: it named whom it waited for, let this machine go after the
+    // tick wait's limit and never began the second game.
+    EXPECT_EQ(result.end, NetMatchEnd::otherLeft);
+    EXPECT_EQ(result.message, "Player 1 left");
+    EXPECT_GE(timeGetTime() - startMs, tickWaitLimitMs);
+    int status = 0;
+    const std::string hostSaid = host.Finish(status);
+    EXPECT_EQ(status, 0) << hostSaid;
+    const size_t waited = hostSaid.find("Waiting for Player 2\n");
+    ASSERT_NE(waited, std::string::npos) << hostSaid;
+    EXPECT_NE(hostSaid.find("Player 2 left\n", waited), std::string::npos) << hostSaid;
+    EXPECT_EQ(hostSaid.find("game 2: "), std::string::npos) << hostSaid;
 }
 
 }  // namespace
