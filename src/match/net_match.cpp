@@ -174,8 +174,12 @@ struct TickFeed {
         return FeedAnswer::passEnds;
     }
 
-    // After each tick: this machine's fingerprint at every checkpoint, and the tick limit.
-    FrameVerdict Stepped(const MatchRun& run) {
+    // After each tick: the tick's hook, this machine's fingerprint at every checkpoint, and the
+    // tick limit.
+    FrameVerdict Stepped(MatchRun& run) {
+        if (hooks.tickStepped) {
+            hooks.tickStepped(run);
+        }
         const Lockstep& lockstep = session.lockstep;
         if (IsFingerprintTick(lockstep.nextTick)) {
             SendFingerprint(session, lockstep.nextTick, FieldsFingerprint(run.state.fields));
@@ -285,7 +289,6 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks,
     const std::time_t startedAt = std::time(nullptr);
     MatchRun run = StartMatchRun(settings, sources);
     run.recording = &replay;
-    run.runRules = hooks.runRules;
     local = 0;
     for (int32_t seat = 0; seat < settings.players; ++seat) {
         if (sources[seat] != SeatSource::network) {

@@ -45,9 +45,10 @@ struct NetMatchHooks {
     // every machine is ready: ready from when this machine's player pressed a key (headless: left
     // empty, at once), leaving when the player closed the window.
     std::function<NetReadiness(const MatchRun& run)> readyForNext;
-    // How each field's rules are taken; empty: directly (the simulator's test of a machine that
-    // goes out of step bends them).
-    FieldRulesRunner runRules;
+    // After each tick's rules, before this machine's fingerprint of it: the match as it stands,
+    // run.state.tick the game's ticks so far (the simulator's test of a machine that goes out of
+    // step bends a field here).
+    std::function<void(MatchRun& run)> tickStepped;
 };
 
 enum class NetMatchEnd : uint8_t {

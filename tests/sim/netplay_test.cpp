@@ -92,24 +92,16 @@ class Netplay : public ::testing::Test {
     }
 
     // Plays the match as the simulator's joiner does, a normal computer at its seat; atTick runs
-    // on the first field after each tick's rules (ticks counted over the match), readyForNext as
-    // the machine's readiness after each game.
+    // on the first field after each tick's rules (the game's ticks so far), readyForNext as the
+    // machine's readiness after each game.
     NetMatchResult Play(const std::function<void(uint32_t tick, PlayerField& first)>& atTick,
                         const std::function<NetReadiness()>& readyForNext) {
         NetMatchHooks hooks;
         hooks.nowMs = timeGetTime;
         hooks.paced = false;
         hooks.tickLimit = tickLimit;
-        // Every tick steps each field once, in player order.
-        const auto players = static_cast<uint64_t>(session.match.settings.players);
-        uint64_t steps = 0;
-        hooks.runRules = [&](PlayerField& field, int32_t elapsedMs, BlockDraws& draws) {
-            const bool goesOn = field.StepRules(elapsedMs, draws);
-            if (steps % players == 0) {
-                atTick(static_cast<uint32_t>(steps / players + 1), field);
-            }
-            ++steps;
-            return goesOn;
+        hooks.tickStepped = [&atTick](MatchRun& run) {
+            atTick(static_cast<uint32_t>(run.state.tick), *run.state.fields[0]);
         };
         if (readyForNext) {
             hooks.readyForNext = [&readyForNext](const MatchRun&) { return readyForNext(); };
