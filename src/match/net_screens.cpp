@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "blocks/owned_surface.h"
 #include "match/net_match.h"
 #include "match/net_menus.h"
 #include "match/setup_menu.h"
@@ -109,6 +110,38 @@ void ShowWaitingForOthers() {
     PresentScreen();
 }
 
+// Under that line while this machine's player waits: whom for ("Waiting for Player 2"), on the
+// line below, which is put back as it was before each new list so that a shorter one shows clean.
+struct WaitingNames {
+    OwnedSurface under;
+};
+
+void ShowWaitingNames(WaitingNames& names, const std::string& waitingFor) {
+    SDL_Surface* screen = GameAssets::screen;
+    const int32_t height = sge_BF_GetHeight(GameAssets::font);
+    SDL_Rect line{0, static_cast<Sint16>(300 - height / 2 + 2 * height), 800,
+                  static_cast<Uint16>(height)};
+    if (!names.under) {
+        const SDL_PixelFormat* format = screen->format;
+        names.under.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, line.w, line.h, format->BitsPerPixel,
+                                               format->Rmask, format->Gmask, format->Bmask,
+                                               format->Amask));
+        if (!names.under) {
+            return;
+        }
+        SDL_BlitSurface(screen, &line, names.under.get(), nullptr);
+    } else {
+        SDL_Rect to = line;
+        SDL_BlitSurface(names.under.get(), nullptr, screen, &to);
+    }
+    std::vector<char> text(waitingFor.begin(), waitingFor.end());
+    text.push_back('\0');
+    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
+    sge_BF_textout(screen, GameAssets::font, text.data(), static_cast<Sint16>(400 - size.w / 2),
+                   line.y);
+    PresentScreen();
+}
+
 // Over the frame that waits for the network: whom for, across the top fields (every match has
 // two), which the next frame draws over.
 void ShowWaitingLine(const std::string& waitingFor) {
@@ -138,9 +171,12 @@ std::string PlayMatchInWindow(NetSession& session) {
     // This machine's player pressed the key; the others may not have yet.
     bool readied = false;
     bool closed = false;
+    WaitingNames names;
 
     MatchView view;
-    view.gameStarts = [](const MatchRun& run) {
+    view.gameStarts = [&readied, &names](const MatchRun& run) {
+        readied = false;
+        names.under.reset();
         StartGameMusicAndClock(run.settings.themes[static_cast<size_t>(run.game)]);
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
@@ -158,6 +194,8 @@ std::string PlayMatchInWindow(NetSession& session) {
         }
         lastGameEnded = run.game + 1 == run.settings.games;
         readied = false;
+        names.under.reset();
+        waitShown.clear();
         wait = StartAnyKeyWait();
     };
     NetMatchHooks hooks;
@@ -166,11 +204,16 @@ std::string PlayMatchInWindow(NetSession& session) {
     hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
         command = ReadFrameCommand(run.state.fields);
     };
-    hooks.showWaiting = [&waitShown](const std::string& waitingFor) {
-        if (waitingFor != waitShown) {
-            ShowWaitingLine(waitingFor);
-            waitShown = waitingFor;
+    hooks.showWaiting = [&waitShown, &readied, &names](const std::string& waitingFor) {
+        if (waitingFor == waitShown) {
+            return;
         }
+        if (readied) {
+            ShowWaitingNames(names, waitingFor);
+        } else {
+            ShowWaitingLine(waitingFor);
+        }
+        waitShown = waitingFor;
     };
     hooks.readyForNext = [&](const MatchRun& run) {
         const AnyKeyAnswer answer = PollAnyKey(wait);
