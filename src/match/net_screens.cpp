@@ -153,18 +153,11 @@ void ShowWaitingLine(const std::string& waitingFor) {
     PresentScreen();
 }
 
-// The begun match in the window: this machine's people at their keys (its first seat at player
-// 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
-// shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
-// it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
-// screen ends the program with status 0, as in a local match, after the replay is kept.
-std::string PlayMatchInWindow(NetSession& session) {
+// What the window shows of a network match between its frames: the end screens and the results,
+// this machine's player's key on them, and whom a tick or the next game waits for.
+struct WindowNetMatch {
+    // Bit k: this machine's quadrant k + 1, outlined.
     uint8_t ownSeats = 0;
-    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
-        if (IsLocalSeat(session.lockstep, seat)) {
-            ownSeats = static_cast<uint8_t>(ownSeats | (1 << seat));
-        }
-    }
     AnyKeyWait wait;
     bool lastGameEnded = false;
     bool showingResults = false;
@@ -172,21 +165,21 @@ std::string PlayMatchInWindow(NetSession& session) {
     bool readied = false;
     bool closed = false;
     WaitingNames names;
+    // The waiting text shown since the last frame or end screen.
+    std::string waitShown;
 
-    MatchView view;
-    view.gameStarts = [&readied, &names](const MatchRun& run) {
+    void GameStarts(const MatchRun& run) {
         readied = false;
         names.under.reset();
         StartGameMusicAndClock(run.settings.themes[static_cast<size_t>(run.game)]);
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
-    };
-    std::string waitShown;
-    view.showFrame = [ownSeats, &waitShown](const MatchRun& run) {
+    }
+    void Frame(const MatchRun& run) {
         ShowFrame(run.state.fields, ownSeats);
         waitShown.clear();
-    };
-    view.gameEnds = [&](const MatchRun& run, GameEnd end) {
+    }
+    void GameEnds(const MatchRun& run, GameEnd end) {
         if (end == GameEnd::won) {
             PresentEndScreen(run.state.fields, run.winner);
         } else {
@@ -197,14 +190,8 @@ std::string PlayMatchInWindow(NetSession& session) {
         names.under.reset();
         waitShown.clear();
         wait = StartAnyKeyWait();
-    };
-    NetMatchHooks hooks;
-    hooks.nowMs = timeGetTime;
-    hooks.paced = true;
-    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
-        command = ReadFrameCommand(run.state.fields);
-    };
-    hooks.showWaiting = [&waitShown, &readied, &names](const std::string& waitingFor) {
+    }
+    void ShowWaiting(const std::string& waitingFor) {
         if (waitingFor == waitShown) {
             return;
         }
@@ -214,8 +201,8 @@ std::string PlayMatchInWindow(NetSession& session) {
             ShowWaitingLine(waitingFor);
         }
         waitShown = waitingFor;
-    };
-    hooks.readyForNext = [&](const MatchRun& run) {
+    }
+    NetReadiness ReadyForNext(const MatchRun& run) {
         const AnyKeyAnswer answer = PollAnyKey(wait);
         if (answer == AnyKeyAnswer::closed) {
             closed = true;
@@ -236,11 +223,37 @@ std::string PlayMatchInWindow(NetSession& session) {
         readied = true;
         ShowWaitingForOthers();
         return NetReadiness::ready;
+    }
+};
+
+// The begun match in the window: this machine's people at their keys (its first seat at player
+// 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
+// shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
+// it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
+// screen ends the program with status 0, as in a local match, after the replay is kept.
+std::string PlayMatchInWindow(NetSession& session) {
+    WindowNetMatch shown;
+    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat)) {
+            shown.ownSeats = static_cast<uint8_t>(shown.ownSeats | (1 << seat));
+        }
+    }
+    MatchView view;
+    view.gameStarts = [&shown](const MatchRun& run) { shown.GameStarts(run); };
+    view.showFrame = [&shown](const MatchRun& run) { shown.Frame(run); };
+    view.gameEnds = [&shown](const MatchRun& run, GameEnd end) { shown.GameEnds(run, end); };
+    NetMatchHooks hooks;
+    hooks.nowMs = timeGetTime;
+    hooks.paced = true;
+    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
+        command = ReadFrameCommand(run.state.fields);
     };
+    hooks.showWaiting = [&shown](const std::string& waitingFor) { shown.ShowWaiting(waitingFor); };
+    hooks.readyForNext = [&shown](const MatchRun& run) { return shown.ReadyForNext(run); };
     StopMusic();
     const NetMatchResult result = PlayNetMatch(session, hooks, view);
     StopMusic();
-    if (closed) {
+    if (shown.closed) {
         CloseSession(session);
         std::exit(0);
     }
