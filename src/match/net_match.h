@@ -57,7 +57,7 @@ enum class NetMatchEnd : uint8_t {
     // This machine's player left (Escape or the window closed).
     leftByUs,
     // Another machine left or went silent, or sent no commands for tickWaitLimitMs, or was not
-    // ready for the next game that long after this one (message "Player N left").
+    // ready for the next game readyWaitLimitMs after this one (message "Player N left").
     otherLeft,
     // The fingerprints differed (message "the game went out of step at tick T").
     outOfStep,

@@ -29,6 +29,9 @@ constexpr uint32_t peerSilenceLimitMs = 5000;
 constexpr uint32_t connectLimitMs = 3000;
 // A due tick that waited this long for another machine's commands: that machine went silent.
 constexpr uint32_t tickWaitLimitMs = peerSilenceLimitMs;
+// Between games a person reads the end screen before pressing a key: a machine that is heard but
+// not ready this long after this one was is let go.
+constexpr uint32_t readyWaitLimitMs = 60000;
 constexpr uint32_t pingEveryMs = 250;
 
 // What a machine plays with: joiners must match the host's.
@@ -185,7 +188,7 @@ void SendReadyForNextGame(NetSession& session, uint8_t game);
 bool AllReadyFor(const NetSession& session, uint8_t game);
 void StartNextGame(NetSession& session, uint8_t game);
 // This machine is ready for a game since waitingSinceMs and waits for the others: once it waited
-// tickWaitLimitMs, as for a tick, every machine not ready yet is let go and reported as left.
+// readyWaitLimitMs, every machine not ready yet is let go and reported as left.
 void CheckReadyWait(NetSession& session, uint8_t game, uint32_t waitingSinceMs, uint32_t nowMs,
                     std::vector<NetEvent>& events);
 // "Waiting for Player 2": the lowest seat of each machine not ready for the game.

@@ -186,15 +186,14 @@ void PeerGone(NetSession& session, NetPeer& peer, std::vector<NetEvent>& events)
         MachineLeft(session, machine, events);
 }
 
-void LetGoOfWaitedFor(NetSession& session, uint8_t machines, uint32_t waitedMs,
+void LetGoOfWaitedFor(NetSession& session, uint8_t machines, uint32_t waitedMs, uint32_t limitMs,
                       std::vector<NetEvent>& events) {
     // Another joiner's messages reach a joiner through the host, which waits for them no later and
     // tells every machine when it lets that one go: a joiner acts itself only a second after.
     constexpr uint32_t joinerGraceMs = 1000;
     for (int8_t machine = 0; machine < maxMachines; ++machine) {
         const bool direct = session.hosting || machine == 0;
-        if (!(machines & (1 << machine)) ||
-            waitedMs < tickWaitLimitMs + (direct ? 0 : joinerGraceMs)) {
+        if (!(machines & (1 << machine)) || waitedMs < limitMs + (direct ? 0 : joinerGraceMs)) {
             continue;
         }
         NetPeer* peer = nullptr;

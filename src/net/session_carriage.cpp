@@ -130,7 +130,7 @@ void CheckTickWait(NetSession& session, uint32_t waitingSinceMs, uint32_t nowMs,
     if (!session.matchBegun)
         return;
     LetGoOfWaitedFor(session, MachinesLacking(session.lockstep, session.lockstep.nextTick),
-                     nowMs - waitingSinceMs, events);
+                     nowMs - waitingSinceMs, tickWaitLimitMs, events);
 }
 
 std::string WaitingForText(const NetSession& session) {

@@ -67,7 +67,8 @@ void CheckReadyWait(NetSession& session, uint8_t game, uint32_t waitingSinceMs, 
                     std::vector<NetEvent>& events) {
     if (!session.matchBegun)
         return;
-    LetGoOfWaitedFor(session, OthersNotReady(session, game), nowMs - waitingSinceMs, events);
+    LetGoOfWaitedFor(session, OthersNotReady(session, game), nowMs - waitingSinceMs,
+                     readyWaitLimitMs, events);
 }
 
 std::string WaitingForReadyText(const NetSession& session, uint8_t game) {

@@ -297,10 +297,12 @@ TEST(SilentMachines, ATickWaitsNoLongerThanTheLimit) {
     }
 }
 
-// Between games the same limit holds for the machines not ready yet, counted from when the
-// checking machine was: the joined machine that answers pings never says it is.
-TEST(SilentMachines, TheNextGameWaitsForReadinessNoLongerThanATick) {
-    for (const WaitCase& c : waitCases) {
+// Between games the machines not ready yet are named and let go in the same way, after a person's
+// time to read the end screen counted from when the checking machine was ready: the joined machine
+// that answers pings never says it is.
+TEST(SilentMachines, TheNextGameWaitsForReadinessNoLongerThanItsLimit) {
+    for (WaitCase c : waitCases) {
+        c.limitMs += readyWaitLimitMs - tickWaitLimitMs;
         QuietMatch match;
         match.Start(true);
         if (c.hostKeepsUp)

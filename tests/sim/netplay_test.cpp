@@ -161,19 +161,18 @@ TEST_F(Netplay, AfterTheLastGameEachMachineWaitsForTheOthers) {
     EXPECT_EQ(hostSaid.find("left"), std::string::npos) << hostSaid;
 }
 
-TEST_F(Netplay, AMachineThatNeverSaysItIsReadyIsLetGoAsForATick) {
+TEST_F(Netplay, AMachineNotReadyForTheNextGameIsNamedWhileTheOthersWait) {
     const uint32_t startMs = timeGetTime();
-    // Leaves after half a minute, so that a wait without a limit fails rather than hangs.
+    // Its player leaves the end screen after a few seconds (the limit itself is the silent
+    // machines' test's, on a clock of their own).
     const NetMatchResult result = Play(
         [](uint32_t, PlayerField&) {},
         [startMs] {
-            return timeGetTime() - startMs < 30000 ? NetReadiness::waiting : NetReadiness::leaving;
+            return timeGetTime() - startMs < 4000 ? NetReadiness::waiting : NetReadiness::leaving;
         });
-    // The host was ready at once: it named whom it waited for, let this machine go after the
-    // tick wait's limit and never began the second game.
-    EXPECT_EQ(result.end, NetMatchEnd::otherLeft);
-    EXPECT_EQ(result.message, "Player 1 left");
-    EXPECT_GE(timeGetTime() - startMs, tickWaitLimitMs);
+    // The host was ready at once: it named whom it waited for, saw this machine leave and never
+    // began the second game.
+    EXPECT_EQ(result.end, NetMatchEnd::leftByUs);
     int status = 0;
     const std::string hostSaid = host.Finish(status);
     EXPECT_EQ(status, 0) << hostSaid;
