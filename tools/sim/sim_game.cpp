@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 #include "play/advance_fields.h"
@@ -68,11 +69,13 @@ struct SimSeatNaming {
 constexpr SimSeatNaming simSeatNames[] = {{SimSeatKind::Band, "band"},
                                           {SimSeatKind::Idle, "idle"},
                                           {SimSeatKind::Greedy, "greedy"},
-                                          {SimSeatKind::Random, "random"}};
+                                          {SimSeatKind::Random, "random"},
+                                          {SimSeatKind::Unbreakable, "unbreakable"}};
 
 BaselineKind BaselineOf(SimSeatKind kind) {
     switch (kind) {
         case SimSeatKind::Greedy:
+        case SimSeatKind::Unbreakable:
             return BaselineKind::Greedy;
         case SimSeatKind::Random:
             return BaselineKind::Random;
@@ -192,8 +195,26 @@ ComputerThought TimedThought(SimGame& game) {
     };
 }
 
+// Every block of an unbreakable seat's field, the falling one too, bears any load from before the
+// step that lands it.
+void MakeUnbreakable(PlayerField& field) {
+    for (const auto& block : field.pile.placedBlocks) {
+        block->capacity = std::numeric_limits<float>::max();
+    }
+    if (field.fallingBlock) {
+        field.fallingBlock->capacity = std::numeric_limits<float>::max();
+    }
+}
+
 FieldRulesRunner TimedRules(SimGame& game) {
     return [&game](PlayerField& field, int32_t stepMs, BlockDraws& draws) {
+        const PlayerFields& fields = game.run.state.fields;
+        for (size_t j = 0; j < fields.size(); ++j) {
+            if (fields[j].get() == &field &&
+                game.options.seats[j].kind == SimSeatKind::Unbreakable) {
+                MakeUnbreakable(field);
+            }
+        }
         const auto before = std::chrono::steady_clock::now();
         const bool goesOn = field.StepRules(stepMs, draws);
         const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
