@@ -15,6 +15,7 @@
 #include "play/advance_fields.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
+#include "sim_report.h"
 
 namespace {
 
@@ -131,6 +132,26 @@ void ShowSimFrame(const MatchRun& run) {
 
 namespace {
 
+// A line for every field that took in a block or lost blocks in the frame just stepped.
+void TraceFields(SimGame& game) {
+    const PlayerFields& fields = game.run.state.fields;
+    game.tracedTaken.resize(fields.size(), 0);
+    game.tracedLost.resize(fields.size(), 0);
+    for (size_t j = 0; j < fields.size(); ++j) {
+        const Pile& pile = fields[j]->pile;
+        const size_t lost = pile.brokenBlocks.size();
+        const size_t taken = pile.placedBlocks.size() + lost;
+        if (taken > game.tracedTaken[j]) {
+            PrintTraceLine(stdout, "land", game.result.gameMs, j, *fields[j]);
+        }
+        if (lost > game.tracedLost[j]) {
+            PrintTraceLine(stdout, "break", game.result.gameMs, j, *fields[j]);
+        }
+        game.tracedTaken[j] = taken;
+        game.tracedLost[j] = lost;
+    }
+}
+
 // The band bots press their keys, and the frame's command is read from the keyboard; the computers
 // and the baselines fill their seats.
 MatchFeed SimFeed(SimGame& game, int32_t limitMs, const SimFrameTime& frameTime) {
@@ -165,6 +186,9 @@ MatchFeed SimFeed(SimGame& game, int32_t limitMs, const SimFrameTime& frameTime)
         }
         GameAssets::framePrev = GameAssets::frameNow;
         game.result.gameMs += command.elapsedMs;
+        if (game.options.trace) {
+            TraceFields(game);
+        }
         return game.result.gameMs >= limitMs ? FrameVerdict::timeUp : FrameVerdict::goesOn;
     };
     return feed;
@@ -242,6 +266,8 @@ MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
             MakeBaselinePlayer(BaselineOf(options.seats[player - 1].kind), options.seed, player));
     }
     game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
+    game.tracedTaken.assign(static_cast<size_t>(options.players), 0);
+    game.tracedLost.assign(static_cast<size_t>(options.players), 0);
     GameAssets::keyState = game.keyboard.keys;
     GameAssets::frameNow = 0;
     GameAssets::framePrev = 0;

@@ -49,6 +49,8 @@ struct SimOptions {
     int32_t botBandColumns = 10;
     // False runs the rules alone: nothing is drawn, and a game costs its rules alone.
     bool drawing = true;
+    // Prints a line for every block a field takes in and every block it loses (PrintTraceLine).
+    bool trace = false;
 };
 
 struct SimFieldResult {
@@ -79,6 +81,9 @@ struct SimGame {
     std::vector<SimBot> bandBots;
     std::vector<BaselinePlayer> baselines;
     std::vector<int64_t> maxThinkMicros;
+    // By field, for the trace: the blocks it had taken in and lost after the last frame.
+    std::vector<size_t> tracedTaken;
+    std::vector<size_t> tracedLost;
     SimGameResult result;
 
     SimGame() = default;
