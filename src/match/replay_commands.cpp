@@ -241,6 +241,42 @@ std::string CommandStreamProblem(const ReplayCommands& commands, int32_t players
     return "";
 }
 
+namespace {
+
+// Adds frames * ms to a length, stopping at maxCommandsLengthMs.
+void AddLength(int64_t& lengthMs, int64_t frames, int32_t ms) {
+    const int64_t room = maxCommandsLengthMs - lengthMs;
+    if (ms > 0 && frames > room / ms) {
+        lengthMs = maxCommandsLengthMs;
+    } else {
+        lengthMs += frames * ms;
+    }
+}
+
+}  // namespace
+
+int64_t CommandsLengthMs(const ReplayCommands& commands) {
+    int64_t lengthMs = 0;
+    for (ByteReader in = ReaderOf(commands.elapsedCodes, 0); in.Left() > 0;) {
+        ElapsedCode code;
+        if (ReadElapsedCode(in, code) != ByteRead::Ok) {
+            break;
+        }
+        if (code.triple) {
+            for (const int32_t ms : code.tripleMs) {
+                AddLength(lengthMs, 1, ms);
+            }
+        } else {
+            AddLength(lengthMs, code.frames, code.runMs);
+        }
+    }
+    AddLength(lengthMs, commands.elapsedFrames, commands.elapsedMs);
+    for (int32_t i = 0; i < commands.waitingCount; ++i) {
+        AddLength(lengthMs, 1, commands.waitingMs[static_cast<size_t>(i)]);
+    }
+    return lengthMs;
+}
+
 ReplayCursor StartCursor(const ReplayCommands& commands) {
     ReplayCursor cursor;
     cursor.commands = &commands;

@@ -58,6 +58,12 @@ ReplayCommands SealedCommands(const ReplayCommands& commands);
 // what is wrong.
 std::string CommandStreamProblem(const ReplayCommands& commands, int32_t players);
 
+// The game's length: the sum of every frame's elapsed time, those still waiting to be sealed
+// included. Checked streams only; a sum beyond maxCommandsLengthMs counts as that, so that the
+// lengths of a whole match never overflow.
+constexpr int64_t maxCommandsLengthMs = int64_t{1} << 56;
+int64_t CommandsLengthMs(const ReplayCommands& commands);
+
 // Reads sealed, checked commands back a frame at a time; the commands must outlive it.
 struct ReplayCursor {
     const ReplayCommands* commands = nullptr;

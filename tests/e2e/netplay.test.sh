@@ -6,6 +6,7 @@
 # vorlith-sim plays again. In a second match the joining machine is killed, and the host says that
 # its player left.
 . "$(dirname "$0")/e2e_lib.sh"
+. "$(dirname "$0")/../support/same_match_replays.sh"
 
 declare -a DISPLAYS PIDS WINS XVFBS
 netplay_cleanup() {
@@ -225,7 +226,7 @@ for m in 1 2; do
     [ -n "$replay" ] || fail "machine $m kept no replay"
     replays+=("$replay")
 done
-cmp -s "${replays[0]}" "${replays[1]}" || fail "the two machines kept different replays"
+same_match_replays "${replays[0]}" "${replays[1]}" || fail "the two machines kept different replays"
 replay_headless "${replays[0]}"
 note "both machines kept the same replay, and it plays again headless"
 

@@ -14,7 +14,7 @@
 inline Replay RecordRulesMatch(
     const MatchSettings& settings,
     const std::function<FrameCommand(int32_t game, int64_t frame)>& nextCommand) {
-    Replay replay{settings, GameAssets::blockFileHash, {}};
+    Replay replay{settings, GameAssets::blockFileHash, {}, {}};
     SeatSources sources;
     sources.fill(SeatSource::keys);
     MatchRun run = StartMatchRun(settings, sources);
