@@ -51,8 +51,8 @@ network_menu() {
     local menu h
     menu=$(at "0${1}0_main_menu")
     h=$(font_height)
-    press "0${1}1_network_line" Down Down Down
-    is_less "$(mean_of "$LAST_SHOT" 300 400 200 $((h / 2)))" "$(mean_of "$menu" 300 400 200 $((h / 2)))" ||
+    press "0${1}1_network_line" Down Down Down Down
+    is_less "$(mean_of "$LAST_SHOT" 300 475 200 $((h / 2)))" "$(mean_of "$menu" 300 475 200 $((h / 2)))" ||
         fail "machine $1: the highlight is not on \"Network game\""
     long_press Return
     for _ in $(seq 25); do

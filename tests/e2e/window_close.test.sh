@@ -34,7 +34,7 @@ expect_status 1 "closed in the set-up menu"
 # Credits: the backdrop dimmed to about half, the text rising from the bottom.
 start_game "$VORLITH_RUN_DIR" -skiplogo
 wait_for_main_menu 03_main_menu
-press 03_credits_line Down Down
+press 03_credits_line Down Down Down
 long_press Return
 sleep 3
 shot 03_credits
