@@ -113,12 +113,31 @@ bool IsHere(const ReplayOrigin& origin, const ReplaySeat& seat) {
     return seat.machine == origin.recordedBy;
 }
 
-// "1 computer hard" is said "computer hard"; more are counted.
-std::string Counted(int32_t count, const std::string& one, const std::string& many) {
-    return count == 1 ? one : std::to_string(count) + " " + many;
-}
-
 const char* const strengthNames[] = {"easy", "normal", "hard"};
+
+// "computer hard", "2 computers hard", "3 computers (easy, easy, hard)"; empty for none.
+std::string ComputersText(const std::array<int32_t, 3>& byStrength) {
+    int32_t count = 0;
+    std::string strengths;
+    size_t kinds = 0;
+    for (size_t s = 0; s < byStrength.size(); ++s) {
+        count += byStrength[s];
+        kinds += byStrength[s] > 0 ? 1 : 0;
+        for (int32_t i = 0; i < byStrength[s]; ++i) {
+            strengths += std::string(strengths.empty() ? "" : ", ") + strengthNames[s];
+        }
+    }
+    if (count == 0) {
+        return "";
+    }
+    if (count == 1) {
+        return "computer " + strengths;
+    }
+    if (kinds == 1) {
+        return std::to_string(count) + " computers " + strengths.substr(0, strengths.find(','));
+    }
+    return std::to_string(count) + " computers (" + strengths + ")";
+}
 
 std::string PlayersText(const ReplayHead& head) {
     const Replay& match = head.match;
@@ -146,13 +165,10 @@ std::string PlayersText(const ReplayHead& head) {
                                   : std::to_string(here) + (network ? " people here" : " people"));
     }
     if (elsewhere > 0) {
-        parts.push_back(Counted(elsewhere, "1 person elsewhere", "people elsewhere"));
+        parts.push_back(elsewhere == 1 ? "1 other" : std::to_string(elsewhere) + " others");
     }
-    for (size_t s = 0; s < computers.size(); ++s) {
-        if (computers[s] > 0) {
-            parts.push_back(Counted(computers[s], std::string("computer ") + strengthNames[s],
-                                    std::string("computers ") + strengthNames[s]));
-        }
+    if (const std::string text = ComputersText(computers); !text.empty()) {
+        parts.push_back(text);
     }
     std::string text = network ? "network, " + std::to_string(origin.machines) + " machines: "
                                : std::to_string(match.settings.players) + " players: ";

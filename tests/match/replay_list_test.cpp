@@ -90,7 +90,15 @@ TEST(ReplayListLines, EachReplayTellsItsStartPlayersGamesWinnerAndLength) {
             {"people and computers",
              EntryOf(EncodeReplay(match), "b", true),
              {"2026-12-16 14:10  3 games by wins  1:30  kept",
-              "    4 players: 2 people, computer easy, computer hard", "    winner: player 1"}});
+              "    4 players: 2 people, 2 computers (easy, hard)", "    winner: player 1"}});
+    }
+    {
+        Replay match = MatchOf(4, 1, {hard, hard, you, hard});
+        match.games[0].winner = 3;
+        cases.push_back({"computers of one strength",
+                         EntryOf(EncodeReplay(match), "g"),
+                         {"2026-12-16 14:10  1 game  0:30", "    4 players: you, 3 computers hard",
+                          "    winner: player 4 (computer hard)"}});
     }
     {
         // Three machines, this one machine 2; players 1 and 3 tie on score.
@@ -107,13 +115,13 @@ TEST(ReplayListLines, EachReplayTellsItsStartPlayersGamesWinnerAndLength) {
         cases.push_back({"a network match",
                          EntryOf(EncodeReplay(match), "c"),
                          {"2026-12-16 14:10  2 games by score  1:00",
-                          "    network, 3 machines: you, 2 people elsewhere, computer normal",
+                          "    network, 3 machines: you, 2 others, computer normal",
                           "    a draw between players 1 and 4"}});
         match.games[1].scores[2] = 500;
         cases.push_back({"a network winner",
                          EntryOf(EncodeReplay(match), "d"),
                          {"2026-12-16 14:10  2 games by score  1:00",
-                          "    network, 3 machines: you, 2 people elsewhere, computer normal",
+                          "    network, 3 machines: you, 2 others, computer normal",
                           "    winner: player 3 (machine 1)"}});
     }
     {
