@@ -35,8 +35,8 @@ TEST(MainMenuKeys, HeldKeyWaitsForTheDelay) {
 }
 
 TEST(MainMenuKeys, ReturnChoosesByTheHighlightedItem) {
-    const MainMenuAction expected[] = {MainMenuAction::NewGame, MainMenuAction::Settings,
-                                       MainMenuAction::Replays, MainMenuAction::Credits,
+    const MainMenuAction expected[] = {MainMenuAction::NewGame,     MainMenuAction::Settings,
+                                       MainMenuAction::Replays,     MainMenuAction::Credits,
                                        MainMenuAction::NetworkGame, MainMenuAction::Quit};
     for (int32_t line = 1; line <= 6; ++line) {
         MainMenu menu;
