@@ -226,13 +226,22 @@ TEST(ReplayListLines, TheScreenSaysWhereTheReplaysAreAndWhatTheKeysDo) {
 }
 
 struct Step {
-    std::initializer_list<SDLKey> keys;
+    // A list of its own: an initializer_list's keys would not outlive the table's line.
+    std::vector<SDLKey> keys;
     int32_t elapsedMs;
     ReplayListAction action;
     int32_t selected;
     int32_t top;
     bool asking;
 };
+
+KeyArray HeldKeysOf(const std::vector<SDLKey>& held) {
+    KeyArray keys{};
+    for (const SDLKey key : held) {
+        keys[key] = 1;
+    }
+    return keys;
+}
 
 struct Script {
     const char* what;
@@ -304,7 +313,7 @@ TEST(ReplayListKeys, MoveWatchKeepDeleteAndLeave) {
         for (size_t i = 0; i < script.steps.size(); ++i) {
             const Step& step = script.steps[i];
             const ReplayListAction action =
-                UpdateReplayList(list, HeldKeys(step.keys).data(), step.elapsedMs);
+                UpdateReplayList(list, HeldKeysOf(step.keys).data(), step.elapsedMs);
             const std::string where = std::string(script.what) + ", step " + std::to_string(i);
             EXPECT_EQ(action, step.action) << where;
             EXPECT_EQ(list.selected, step.selected) << where;
