@@ -177,7 +177,18 @@ void RecordCommand(ReplayCommands& commands, const FrameCommand& command) {
 }
 
 bool LastFrameAborted(const ReplayCommands& commands) {
-    return commands.keysFrames > 0 && (commands.keys & abortedKeyBit) != 0;
+    if (commands.keysFrames > 0) {
+        return (commands.keys & abortedKeyBit) != 0;
+    }
+    // Sealed: the keys of the last run.
+    uint32_t keys = 0;
+    ByteReader in = ReaderOf(commands.keyRuns, 0);
+    for (int64_t frames = 0; in.Left() > 0;) {
+        if (ReadKeyRun(in, keys, frames) != ByteRead::Ok) {
+            return false;
+        }
+    }
+    return (keys & abortedKeyBit) != 0;
 }
 
 void AbortLastFrame(ReplayCommands& commands) {

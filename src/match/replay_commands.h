@@ -42,7 +42,7 @@ constexpr int32_t maxReplayFrameMs = 60000;
 
 // Appends one frame's command; the game calls it every frame. Constant time.
 void RecordCommand(ReplayCommands& commands, const FrameCommand& command);
-// Whether the last frame recorded (not yet sealed) ended the game without a winner.
+// Whether the last frame recorded (sealed or not) ended the game without a winner.
 bool LastFrameAborted(const ReplayCommands& commands);
 // Marks the last frame recorded (not yet sealed) as the one that ended the game without a winner;
 // nothing when no frame was recorded.

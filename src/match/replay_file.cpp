@@ -24,6 +24,8 @@
 namespace {
 
 constexpr uint8_t noWinner = 0xFF;
+// In the summary: no winner, the game's time ran out.
+constexpr uint8_t timeRanOut = 0xFE;
 // The magic, the version and the match's settings up to the number of games played.
 constexpr size_t headerBytes = sizeof replayMagic + 2 + 4 + 4 + 8 + 1;
 
@@ -124,7 +126,8 @@ std::string DecodeHeader(ByteReader& in, size_t size, Replay& replay, uint64_t& 
 // The summary, from format version 2, between the settings and the games: when the match started
 // (8 bytes, seconds since 1970), the number of machines and the one that kept the file (a byte
 // each), each field's seat kind and machine (a byte each), then for each game played its length
-// in ms (a varint), its winner (a byte, 255 for none) and each field's score (zigzag varints). The
+// in ms (a varint), its winner (a byte, 255 for none and 254 for none as its time ran out) and
+// each field's score (zigzag varints). The
 // list of replays reads it alone; the whole file's reader checks it against the games.
 constexpr uint64_t maxSummaryLengthMs = static_cast<uint64_t>(maxCommandsLengthMs);
 // Every machine of a match holds a seat.
@@ -136,6 +139,7 @@ std::vector<ReplayGameSummary> SummariesOf(const Replay& replay) {
         ReplayGameSummary& summary = summaries.emplace_back();
         summary.lengthMs = CommandsLengthMs(game.commands);
         summary.winner = game.winner;
+        summary.timedUp = game.winner < 0 && !LastFrameAborted(game.commands);
         summary.scores = game.scores;
     }
     return summaries;
@@ -153,7 +157,11 @@ void PutSummary(std::vector<uint8_t>& out, const Replay& replay) {
     }
     for (const ReplayGameSummary& game : SummariesOf(replay)) {
         PutVarint(out, static_cast<uint64_t>(game.lengthMs));
-        PutFixed(out, game.winner < 0 ? noWinner : static_cast<uint64_t>(game.winner), 1);
+        PutFixed(out,
+                 game.winner >= 0 ? static_cast<uint64_t>(game.winner)
+                 : game.timedUp   ? timeRanOut
+                                  : noWinner,
+                 1);
         for (int32_t k = 0; k < players; ++k) {
             PutVarint(out, ZigZag(game.scores[k]));
         }
@@ -224,10 +232,11 @@ struct SummaryDecoder {
         if (!(problem = Problem(GetFixed(in, 1, value), prefix)).empty()) {
             return problem;
         }
-        if (value != noWinner && value >= static_cast<uint64_t>(players)) {
+        if (value != noWinner && value != timeRanOut && value >= static_cast<uint64_t>(players)) {
             return prefix + OutOfRange("winner", static_cast<int64_t>(value), -1, players - 1);
         }
-        game.winner = value == noWinner ? -1 : static_cast<int32_t>(value);
+        game.timedUp = value == timeRanOut;
+        game.winner = value == noWinner || value == timeRanOut ? -1 : static_cast<int32_t>(value);
         for (int32_t k = 0; k < players; ++k) {
             if (!(problem = Problem(GetVarint(in, value), prefix)).empty()) {
                 return problem;
@@ -277,7 +286,7 @@ std::string SummaryDisagreement(const ReplayHead& head, const Replay& replay) {
     for (size_t g = 0; g < games.size() && g < head.games.size(); ++g) {
         const ReplayGameSummary& told = head.games[g];
         if (games[g].lengthMs != told.lengthMs || games[g].winner != told.winner ||
-            games[g].scores != told.scores) {
+            games[g].timedUp != told.timedUp || games[g].scores != told.scores) {
             return "the summary of game " + std::to_string(g + 1) + " does not match the game";
         }
     }

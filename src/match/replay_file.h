@@ -79,6 +79,8 @@ struct ReplayGameSummary {
     // The time the game took: the sum of its frames' elapsed times.
     int64_t lengthMs = 0;
     int32_t winner = -1;
+    // Without a winner, whether its time ran out (it counts) rather than it was left.
+    bool timedUp = false;
     std::array<int32_t, maxPlayers> scores{};
 };
 

@@ -226,11 +226,16 @@ std::string ResultText(const ReplayHead& head) {
         return "kept by an older version: no winner or length";
     }
     const int32_t played = head.gamesPlayed;
-    if (head.games.back().winner < 0) {
+    if (head.games.back().winner < 0 && !head.games.back().timedUp) {
         return "left in game " + std::to_string(played);
     }
     if (played < head.match.settings.games) {
         return "left after game " + std::to_string(played);
+    }
+    // As the results are not shown after a series not played out.
+    if (std::any_of(head.games.begin(), head.games.end(),
+                    [](const ReplayGameSummary& game) { return game.timedUp; })) {
+        return "no winner: the time ran out";
     }
     const std::vector<int32_t> leaders = Leaders(head);
     if (leaders.size() == 1) {

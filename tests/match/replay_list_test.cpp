@@ -53,6 +53,15 @@ Replay MatchOf(int32_t players, int32_t games, std::initializer_list<ReplaySeat>
     return replay;
 }
 
+// The file's bytes of a replay read back from its file, its commands sealed.
+std::vector<uint8_t> SealedBytes(const Replay& replay) {
+    Replay read;
+    const std::vector<uint8_t> bytes = EncodeReplay(replay);
+    EXPECT_EQ(DecodeReplay(bytes.data(), bytes.size(), read), "");
+    EXPECT_EQ(EncodeReplay(read), bytes);
+    return EncodeReplay(read);
+}
+
 ReplayListEntry Unreadable(const std::string& name) {
     ReplayListEntry entry;
     entry.name = name;
@@ -128,6 +137,8 @@ TEST(ReplayListLines, EachReplayTellsItsStartPlayersGamesWinnerAndLength) {
         Replay match = MatchOf(3, 2, {you, you, you});
         match.settings.games = 3;
         match.games[1].winner = -1;
+        // Escape in the game's last frame.
+        AbortLastFrame(match.games[1].commands);
         cases.push_back({"a match left in a game",
                          EntryOf(EncodeReplay(match), "e"),
                          {"2026-12-16 14:10  2 of 3 games by score  1:00",
@@ -137,6 +148,16 @@ TEST(ReplayListLines, EachReplayTellsItsStartPlayersGamesWinnerAndLength) {
                          EntryOf(EncodeReplay(match), "f"),
                          {"2026-12-16 14:10  2 of 3 games by score  1:00",
                           "    3 players: 3 people", "    left after game 2"}});
+    }
+    {
+        // The time of the second game ran out; the third was won.
+        Replay match = MatchOf(4, 3, {you, hard, hard, hard});
+        match.games[1].winner = -1;
+        cases.push_back(
+            {"a match whose time ran out in a game",
+             EntryOf(SealedBytes(match), "g"),
+             {"2026-12-16 14:10  3 games by score  1:30", "    4 players: you, 3 computers hard",
+              "    no winner: the time ran out"}});
     }
     {
         Replay match = MatchOf(2, 3, {you, hard});
