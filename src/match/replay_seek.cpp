@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,19 @@ void RestoreNearest(ReplaySeeker& seeker, MatchState& state, Before before) {
     state = nearest.state;
 }
 
+// Keeps the copies that fall on a grid twice as coarse: the first of each of its steps.
+void ThinCopies(ReplaySeeker& seeker) {
+    seeker.copyEveryMs *= 2;
+    std::vector<SeekCopy> kept;
+    for (SeekCopy& copy : seeker.copies) {
+        if (kept.empty() || copy.place.elapsedMs / seeker.copyEveryMs >
+                                kept.back().place.elapsedMs / seeker.copyEveryMs) {
+            kept.push_back(std::move(copy));
+        }
+    }
+    seeker.copies = std::move(kept);
+}
+
 }  // namespace
 
 ReplaySeeker StartReplaySeeker(const ReplayGame& game, const MatchState& state) {
@@ -66,9 +80,12 @@ bool SeekFrameStepped(ReplaySeeker& seeker, const MatchState& state, int32_t win
         return false;
     }
     const SeekCopy& last = seeker.copies.back();
-    if (seeker.place.played.frames > last.place.played.frames &&
-        seeker.place.elapsedMs >= static_cast<int64_t>(seeker.copies.size()) * seekCopyMs) {
+    const int64_t dueMs = (last.place.elapsedMs / seeker.copyEveryMs + 1) * seeker.copyEveryMs;
+    if (seeker.place.played.frames > last.place.played.frames && seeker.place.elapsedMs >= dueMs) {
         seeker.copies.push_back({seeker.place, state});
+        if (seeker.copies.size() > seeker.maxCopies) {
+            ThinCopies(seeker);
+        }
     }
     return true;
 }

@@ -12,8 +12,11 @@
 #include "play/advance_fields.h"
 #include "play/match_state.h"
 
-// The game time between two copies of the state.
+// The game time between two copies of the state, to begin with. A long game keeps no more than
+// maxSeekCopies: when one more is due, every other copy goes and the next are kept twice as far
+// apart, so that the copies of a state of some 600 KB (four fields) stay within some 80 MB.
 constexpr int64_t seekCopyMs = 2000;
+constexpr size_t maxSeekCopies = 128;
 
 // Where a game of a replay stands: the frames handed out of its stream and their time.
 struct ReplayPlace {
@@ -30,9 +33,11 @@ struct SeekCopy {
 
 struct ReplaySeeker {
     ReplayPlace place;
-    // In the order of the game, one every seekCopyMs of its time (the first after no frame at all),
-    // as far as the game was played through.
+    // In the order of the game, the first after no frame at all, then the first frame at or after
+    // every copyEveryMs of its time, as far as the game was played through.
     std::vector<SeekCopy> copies;
+    int64_t copyEveryMs = seekCopyMs;
+    size_t maxCopies = maxSeekCopies;
 };
 
 // The game from its first frame, the state as the game starts (StartGameState) its first copy.

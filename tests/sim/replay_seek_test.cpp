@@ -81,45 +81,56 @@ Straight PlayStraight(const ReplayGame& game, MatchState state) {
 
 TEST_F(ReplaySeek, JumpsForwardAndBackComeToTheStraightReplaysState) {
     std::mt19937 random(29);
-    for (size_t game = 0; game < replay.games.size(); ++game) {
-        SCOPED_TRACE("game " + std::to_string(game + 1));
-        const MatchState start = StartOfGame(game);
-        const Straight straight = PlayStraight(replay.games[game], start);
-        const auto lastButOne = static_cast<int64_t>(straight.fingerprints.size()) - 2;
-        ASSERT_GT(straight.elapsedMs.back(), seekCopyMs);
+    // With the copies of a long game thinned out too (as a game a hundred times as long would
+    // have them).
+    for (const size_t maxCopies : {maxSeekCopies, size_t{3}}) {
+        for (size_t game = 0; game < replay.games.size(); ++game) {
+            SCOPED_TRACE("game " + std::to_string(game + 1) + ", at most " +
+                         std::to_string(maxCopies) + " copies");
+            const MatchState start = StartOfGame(game);
+            const Straight straight = PlayStraight(replay.games[game], start);
+            const auto lastButOne = static_cast<int64_t>(straight.fingerprints.size()) - 2;
+            ASSERT_GT(straight.elapsedMs.back(), seekCopyMs);
 
-        MatchState state = start;
-        ReplaySeeker seeker = StartReplaySeeker(replay.games[game], state);
-        std::uniform_int_distribution<int64_t> anyFrame(0, lastButOne);
-        for (int32_t jump = 0; jump < 20; ++jump) {
-            // Every other jump is by time, to the first frame at or after it; the first goes to
-            // the last frame a seek reaches, beyond which the runner steps.
-            const int64_t frame = jump == 0 ? lastButOne : anyFrame(random);
-            int64_t expected = frame;
-            if (jump % 2 == 1) {
-                const int64_t ms = straight.elapsedMs[static_cast<size_t>(frame)];
-                ASSERT_TRUE(SeekToTime(seeker, state, ms));
-                expected =
-                    std::lower_bound(straight.elapsedMs.begin(), straight.elapsedMs.end(), ms) -
-                    straight.elapsedMs.begin();
-            } else {
-                ASSERT_TRUE(SeekToFrame(seeker, state, frame));
+            MatchState state = start;
+            ReplaySeeker seeker = StartReplaySeeker(replay.games[game], state);
+            seeker.maxCopies = maxCopies;
+            std::uniform_int_distribution<int64_t> anyFrame(0, lastButOne);
+            for (int32_t jump = 0; jump < 20; ++jump) {
+                // Every other jump is by time, to the first frame at or after it; the first goes to
+                // the last frame a seek reaches, beyond which the runner steps.
+                const int64_t frame = jump == 0 ? lastButOne : anyFrame(random);
+                int64_t expected = frame;
+                if (jump % 2 == 1) {
+                    const int64_t ms = straight.elapsedMs[static_cast<size_t>(frame)];
+                    ASSERT_TRUE(SeekToTime(seeker, state, ms));
+                    expected =
+                        std::lower_bound(straight.elapsedMs.begin(), straight.elapsedMs.end(), ms) -
+                        straight.elapsedMs.begin();
+                } else {
+                    ASSERT_TRUE(SeekToFrame(seeker, state, frame));
+                }
+                SCOPED_TRACE("jump " + std::to_string(jump) + " to frame " +
+                             std::to_string(expected));
+                ASSERT_EQ(seeker.place.played.frames, expected);
+                EXPECT_EQ(seeker.place.elapsedMs,
+                          straight.elapsedMs[static_cast<size_t>(expected)]);
+                EXPECT_EQ(FieldFingerprints(state.fields),
+                          straight.fingerprints[static_cast<size_t>(expected)]);
             }
-            SCOPED_TRACE("jump " + std::to_string(jump) + " to frame " + std::to_string(expected));
-            ASSERT_EQ(seeker.place.played.frames, expected);
-            EXPECT_EQ(seeker.place.elapsedMs, straight.elapsedMs[static_cast<size_t>(expected)]);
-            EXPECT_EQ(FieldFingerprints(state.fields),
-                      straight.fingerprints[static_cast<size_t>(expected)]);
+            // The first jump played the game through: a copy every seekCopyMs of its time, or as
+            // many as may be kept, twice or more as far apart.
+            const int64_t lastMs = straight.elapsedMs[static_cast<size_t>(lastButOne)];
+            EXPECT_EQ(static_cast<int64_t>(seeker.copies.size()), lastMs / seeker.copyEveryMs + 1);
+            EXPECT_LE(seeker.copies.size(), maxCopies);
+            EXPECT_EQ(seeker.copyEveryMs == seekCopyMs,
+                      lastMs / seekCopyMs + 1 <= static_cast<int64_t>(maxCopies));
+            // Beyond the last frame but one a seek goes no further: the last ends the game.
+            ASSERT_TRUE(SeekToFrame(seeker, state, lastButOne + 10));
+            EXPECT_EQ(seeker.place.played.frames, lastButOne);
+            ASSERT_TRUE(SeekToTime(seeker, state, 0));
+            EXPECT_EQ(FieldFingerprints(state.fields), straight.fingerprints[0]);
         }
-        // The first jump played the game through: a copy every seekCopyMs of its time.
-        const auto wholeCopies =
-            straight.elapsedMs[static_cast<size_t>(lastButOne)] / seekCopyMs + 1;
-        EXPECT_EQ(static_cast<int64_t>(seeker.copies.size()), wholeCopies);
-        // Beyond the last frame but one a seek goes no further: the last ends the game.
-        ASSERT_TRUE(SeekToFrame(seeker, state, lastButOne + 10));
-        EXPECT_EQ(seeker.place.played.frames, lastButOne);
-        ASSERT_TRUE(SeekToTime(seeker, state, 0));
-        EXPECT_EQ(FieldFingerprints(state.fields), straight.fingerprints[0]);
     }
 }
 
