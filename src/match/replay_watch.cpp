@@ -111,17 +111,29 @@ void BackdropBelow(int32_t top, size_t fields) {
     }
 }
 
-void KeepBeneath(Watch& watch) {
+// Keeps the bottom of the quadrants the frame drew (a field that won in it shows nothing new).
+void KeepBeneath(Watch& watch, const PlayerFields& fields) {
     SDL_Surface* screen = GameAssets::screen;
     if (watch.beneath == nullptr) {
         watch.beneath = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600 - lineRoomTop,
                                              screen->format->BitsPerPixel, screen->format->Rmask,
                                              screen->format->Gmask, screen->format->Bmask, 0);
     }
-    if (watch.beneath != nullptr) {
-        SDL_Rect from{0, lineRoomTop, 800, 600 - lineRoomTop};
-        SDL_SetClipRect(screen, nullptr);
-        SDL_BlitSurface(screen, &from, watch.beneath, nullptr);
+    if (watch.beneath == nullptr) {
+        return;
+    }
+    SDL_SetClipRect(screen, nullptr);
+    for (const int32_t quadrant : {3, 4}) {
+        const auto field = std::find_if(fields.begin(), fields.end(), [quadrant](const auto& f) {
+            return f->quadrant == quadrant;
+        });
+        if (field != fields.end() && (*field)->stepWon) {
+            continue;
+        }
+        const QuadrantOrigin origin = QuadrantOriginOf(quadrant);
+        SDL_Rect from{static_cast<Sint16>(origin.x), lineRoomTop, 400, 600 - lineRoomTop};
+        SDL_Rect to{static_cast<Sint16>(origin.x), 0, 0, 0};
+        SDL_BlitSurface(screen, &from, watch.beneath, &to);
     }
 }
 
@@ -137,7 +149,7 @@ void PutBeneathBack(const Watch& watch) {
 void ShowWatched(Watch& watch, const MatchRun& run) {
     PresentFields(run.state.fields);
     BackdropBelow(lineRoomTop, run.state.fields.size());
-    KeepBeneath(watch);
+    KeepBeneath(watch, run.state.fields);
     DrawWatchingLine(
         WatchingLineParts(run.game + 1, static_cast<int32_t>(watch.replay->games.size()),
                           watch.seeker.place.elapsedMs, watch.lengthMs, watch.speed),
