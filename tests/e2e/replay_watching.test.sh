@@ -1,12 +1,11 @@
 # Watching a kept match from the main menu: two network matches of four computers (two games each
 # that end when their 40 s run out) are kept by a headless host, and "Replays" lists them. Return
 # watches the newest: the line under the fields shows, Space pauses it (the picture holds still),
-# Home goes to the game's start, Up three times sets x8 (the line changes, the fields do not), Right
-# jumps 10 s forward twice and Left 10 s back (the fields show the very frame of the first jump
-# again), Space lets it run at x8 and pauses it again, and Escape comes back to the list. Delete
-# and Return then delete the watched replay, and Escape goes back to the main menu. Everything
-# that is compared happens while the replay is paused, so that a loaded machine cannot make a game
-# end in between.
+# Up three times sets x8 (the line changes, the fields do not), Right jumps 10 s forward twice and
+# Left 10 s back (the very frame of the first jump again), Home goes to the game's start, Space
+# lets it run at x8 and pauses it again, and Escape comes back to the list. Delete and Return then
+# delete the watched replay, and Escape goes back to the main menu. Everything that is compared
+# happens while the replay is paused, so that a loaded machine cannot make a game end in between.
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
@@ -86,38 +85,37 @@ press 10_watching Return
 changed "$LAST_SHOT" "$LINE" "$LIST" || fail "no watching line"
 pause 11_paused
 PAUSED=$LAST_SHOT
-press 12_start Home
-START=$LAST_SHOT
-changed "$START" "$FIELDS" "$PAUSED" || fail "Home did not go to the start"
-still 13_still_at_start || fail "the replay went on after Home"
-note "paused; Home went to the game's start"
+changed "$PAUSED" "$LINE" "$LIST" || fail "the replay ended before it was paused"
+note "paused"
 
 press 20_x2 Up
 press 21_x4 Up
 press 22_x8 Up
-X8=$LAST_SHOT
-changed "$X8" "$LINE" "$START" || fail "the line did not change with the speed"
-same_region "$X8" "$FIELDS" "$START" || fail "a speed chosen while paused moved the fields"
+changed "$LAST_SHOT" "$LINE" "$PAUSED" || fail "the line did not change with the speed"
+same_region "$LAST_SHOT" "$FIELDS" "$PAUSED" || fail "a speed chosen while paused moved the fields"
 note "x8 chosen while paused"
 
 press 30_forward Right
 FORWARD=$LAST_SHOT
-changed "$FORWARD" "$FIELDS" "$START" || fail "Right did not move the fields"
+changed "$FORWARD" "$FIELDS" "$PAUSED" || fail "Right did not move the fields"
 press 31_forward_again Right
 changed "$LAST_SHOT" "$FIELDS" "$FORWARD" || fail "the second Right did not move the fields"
 press 32_back Left
 same_region "$LAST_SHOT" 800x600+0+0 "$FORWARD" || fail "Left did not come back to the first jump"
-still 33_still_after_jumps || fail "the replay went on after the jumps"
-note "10 s forward twice and back once, the same frame as the first jump"
+press 33_start Home
+START=$LAST_SHOT
+changed "$START" "$FIELDS" "$FORWARD" || fail "Home did not move the fields"
+still 34_still_at_start || fail "the replay went on after the jumps"
+note "10 s forward twice, back once to the very frame of the first jump, and Home"
 
-# At x8 the rest of the game takes some 2.5 s: the replay is paused again well within it.
+# At x8 the game's 40 s take 5 s: the replay is paused again well within them.
 tap space
 sleep 0.4
 tap space
 for _ in 1 2 3; do
     still 40_ran_at_x8 && break
 done
-changed "$LAST_SHOT" "$FIELDS" "$FORWARD" || fail "Space did not let the replay run"
+changed "$LAST_SHOT" "$FIELDS" "$START" || fail "Space did not let the replay run"
 note "ran at x8 and paused again"
 
 press 50_back_in_list Escape
