@@ -52,6 +52,8 @@ struct Watch {
     bool passStarts = true;
     uint32_t passStartedAt = 0;
     bool passUnshown = false;
+    // The game's time of the latest picture.
+    int64_t shownAtMs = 0;
     std::string divergence;
     // The bottom of the picture as the fields left it under the line, put back under the end
     // screens, which show as they were played.
@@ -147,6 +149,15 @@ void PutBeneathBack(const Watch& watch) {
 
 // The fields as they stand and the line under them, presented at once.
 void ShowWatched(Watch& watch, const MatchRun& run) {
+    // The break animations run on by the game's time since the latest picture, as they would have
+    // frame by frame: that of several frames shown at once (faster than x1, a jump forward), none
+    // while paused or after a jump back.
+    const int64_t sinceMs = watch.seeker.place.elapsedMs - watch.shownAtMs;
+    for (const auto& field : run.state.fields) {
+        field->stepElapsedMs =
+            static_cast<int32_t>(std::clamp<int64_t>(sinceMs, 0, maxReplayFrameMs));
+    }
+    watch.shownAtMs = watch.seeker.place.elapsedMs;
     PresentFields(run.state.fields);
     BackdropBelow(lineRoomTop, run.state.fields.size());
     KeepBeneath(watch, run.state.fields);
@@ -258,6 +269,7 @@ FeedAnswer NextWatchedFrame(Watch& watch, MatchRun& run, FrameCommand& command) 
         watch.seeker = StartReplaySeeker(game, run.state);
         watch.lengthMs = CommandsLengthMs(game.commands);
         watch.skipping = false;
+        watch.shownAtMs = 0;
         FollowAudio(watch);
         ShowWatched(watch, run);
         AnchorClock(watch);
