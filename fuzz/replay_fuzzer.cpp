@@ -1,7 +1,9 @@
-// Decodes arbitrary bytes as a replay file and, when they pass, reads every game's commands to the
-// end as a replay would. Asserts only what the sanitizers see and that a replay that passed gives
-// exactly the frames it promised: no read outside a buffer, no undefined behaviour, no allocation
-// the input cannot back, no run that makes the reading hang.
+// Decodes arbitrary bytes as a replay file's head, as the list of replays reads it, and as the
+// whole file; when they pass, reads every game's commands to the end as a replay would. Asserts
+// only what the sanitizers see, that a replay that passed gives exactly the frames it promised, and
+// that its head reads from its first bytes alone: no read outside a buffer, no undefined behaviour,
+// no allocation the input cannot back, no run that makes the reading hang.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +11,14 @@
 #include "match/replay_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ReplayHead head;
+    const bool headRead = DecodeReplayHead(data, std::min(size, maxReplayHeadBytes), head).empty();
     Replay replay;
     if (!DecodeReplay(data, size, replay).empty()) {
         return 0;
+    }
+    if (!headRead || head.gamesPlayed != static_cast<int32_t>(replay.games.size())) {
+        std::abort();
     }
     for (const ReplayGame& game : replay.games) {
         ReplayCursor cursor = StartCursor(game.commands);

@@ -74,14 +74,24 @@ void EndUnfinishedGame(Replay& replay, const PlayerFields& fields) {
     }
 }
 
+ReplayOrigin LocalReplayOrigin(const MatchSettings& settings, std::time_t startedAt) {
+    ReplayOrigin origin;
+    origin.startedAt = startedAt;
+    for (size_t k = 0; k < origin.seats.size(); ++k) {
+        origin.seats[k].kind = settings.seats[k];
+    }
+    return origin;
+}
+
 bool PlayRecordedMatch(const MatchSettings& settings) {
     static const bool exitHandlerRegistered = std::atexit(KeepUnkeptReplay) == 0;
     (void)exitHandlerRegistered;
-    Replay replay{settings, GameAssets::blockFileHash, {}};
+    Replay replay{settings, GameAssets::blockFileHash, {}, {}};
     MatchRun run = StartMatchRun(settings, LocalSeatSources(settings));
     run.recording = &replay;
     unkeptReplay = &replay;
     unkeptStartedAt = std::time(nullptr);
+    replay.origin = LocalReplayOrigin(settings, unkeptStartedAt);
     const MatchEnd end = RunMatch(run, KeysFeed(), WindowView());
     StopMusic();
     unkeptReplay = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "match/replay_file.h"
 #include "play/advance_fields.h"
@@ -28,8 +29,12 @@ void RecordTimeUp(Replay& replay, const PlayerFields& fields);
 // frame is dropped. Nothing for a game that ended.
 void EndUnfinishedGame(Replay& replay, const PlayerFields& fields);
 
+// What the replay of a match on this one machine keeps of its start: the time, and who sits at
+// each seat, a person or a computer.
+ReplayOrigin LocalReplayOrigin(const MatchSettings& settings, std::time_t startedAt);
+
 // The game's match in the window: a person's keys and the computers at their seats, the picture,
 // sounds, end screens and results, recorded as it is played; then KeepReplay of the recording
-// named by the time the match started. The replay is kept too when the window is closed on an end
-// screen, which ends the process. True when a game was aborted.
+// named by (and holding) the time the match started. The replay is kept too when the window is
+// closed on an end screen, which ends the process. True when a game was aborted.
 bool PlayRecordedMatch(const MatchSettings& settings);

@@ -3,6 +3,8 @@
 // whose commands are all in; between games it waits until every machine is ready.
 #include "match/net_match.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <limits>
@@ -269,6 +271,26 @@ MatchSettings NetMatchSettings(const MatchStart& start) {
     return settings;
 }
 
+ReplayOrigin NetReplayOrigin(const NetSession& session, std::time_t startedAt) {
+    ReplayOrigin origin;
+    origin.startedAt = startedAt;
+    origin.recordedBy = session.localMachine;
+    std::array<bool, maxMachines> playing{};
+    for (int32_t seat = 0; seat < session.match.settings.players && seat < maxPlayers; ++seat) {
+        const int8_t machine = session.match.seatMachine[static_cast<size_t>(seat)];
+        origin.seats[static_cast<size_t>(seat)].kind =
+            session.lobby.settings.seats[static_cast<size_t>(seat)];
+        // The seats a match plays are all taken; a map that says otherwise is not written.
+        if (machine >= 0 && machine < maxMachines) {
+            origin.seats[static_cast<size_t>(seat)].machine = machine;
+            playing[static_cast<size_t>(machine)] = true;
+        }
+    }
+    origin.machines =
+        std::max(1, static_cast<int32_t>(std::count(playing.begin(), playing.end(), true)));
+    return origin;
+}
+
 NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks,
                             const MatchView& view) {
     MatchSettings settings = NetMatchSettings(session.match);
@@ -285,8 +307,9 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks,
         }
     }
     // Kept as a local match is: the recording sees every tick's command as stepped.
-    Replay replay{settings, GameAssets::blockFileHash, {}};
+    Replay replay{settings, GameAssets::blockFileHash, {}, {}};
     const std::time_t startedAt = std::time(nullptr);
+    replay.origin = NetReplayOrigin(session, startedAt);
     MatchRun run = StartMatchRun(settings, sources);
     run.recording = &replay;
     local = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ constexpr uint32_t waitShownAfterMs = 1000;
 // The settings every machine derives from the match start alone: the start's seed is the match's
 // (the block draws') and picks the themes of a "random" match.
 MatchSettings NetMatchSettings(const MatchStart& start);
+
+// What the replay of the session's begun match keeps of its start: the time, the machines that
+// play (this one the recording one) and who sits at each seat.
+ReplayOrigin NetReplayOrigin(const NetSession& session, std::time_t startedAt);
 
 enum class NetReadiness { waiting, ready, leaving };
 

@@ -177,7 +177,18 @@ void RecordCommand(ReplayCommands& commands, const FrameCommand& command) {
 }
 
 bool LastFrameAborted(const ReplayCommands& commands) {
-    return commands.keysFrames > 0 && (commands.keys & abortedKeyBit) != 0;
+    if (commands.keysFrames > 0) {
+        return (commands.keys & abortedKeyBit) != 0;
+    }
+    // Sealed: the keys of the last run.
+    uint32_t keys = 0;
+    ByteReader in = ReaderOf(commands.keyRuns, 0);
+    for (int64_t frames = 0; in.Left() > 0;) {
+        if (ReadKeyRun(in, keys, frames) != ByteRead::Ok) {
+            return false;
+        }
+    }
+    return (keys & abortedKeyBit) != 0;
 }
 
 void AbortLastFrame(ReplayCommands& commands) {
@@ -239,6 +250,42 @@ std::string CommandStreamProblem(const ReplayCommands& commands, int32_t players
         return CoverageProblem("its frame times", covered, frameCount);
     }
     return "";
+}
+
+namespace {
+
+// Adds frames * ms to a length, stopping at maxCommandsLengthMs.
+void AddLength(int64_t& lengthMs, int64_t frames, int32_t ms) {
+    const int64_t room = maxCommandsLengthMs - lengthMs;
+    if (ms > 0 && frames > room / ms) {
+        lengthMs = maxCommandsLengthMs;
+    } else {
+        lengthMs += frames * ms;
+    }
+}
+
+}  // namespace
+
+int64_t CommandsLengthMs(const ReplayCommands& commands) {
+    int64_t lengthMs = 0;
+    for (ByteReader in = ReaderOf(commands.elapsedCodes, 0); in.Left() > 0;) {
+        ElapsedCode code;
+        if (ReadElapsedCode(in, code) != ByteRead::Ok) {
+            break;
+        }
+        if (code.triple) {
+            for (const int32_t ms : code.tripleMs) {
+                AddLength(lengthMs, 1, ms);
+            }
+        } else {
+            AddLength(lengthMs, code.frames, code.runMs);
+        }
+    }
+    AddLength(lengthMs, commands.elapsedFrames, commands.elapsedMs);
+    for (int32_t i = 0; i < commands.waitingCount; ++i) {
+        AddLength(lengthMs, 1, commands.waitingMs[static_cast<size_t>(i)]);
+    }
+    return lengthMs;
 }
 
 ReplayCursor StartCursor(const ReplayCommands& commands) {

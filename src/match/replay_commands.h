@@ -42,7 +42,7 @@ constexpr int32_t maxReplayFrameMs = 60000;
 
 // Appends one frame's command; the game calls it every frame. Constant time.
 void RecordCommand(ReplayCommands& commands, const FrameCommand& command);
-// Whether the last frame recorded (not yet sealed) ended the game without a winner.
+// Whether the last frame recorded (sealed or not) ended the game without a winner.
 bool LastFrameAborted(const ReplayCommands& commands);
 // Marks the last frame recorded (not yet sealed) as the one that ended the game without a winner;
 // nothing when no frame was recorded.
@@ -57,6 +57,12 @@ ReplayCommands SealedCommands(const ReplayCommands& commands);
 // maxReplayFrameMs, and both streams covering `frameCount` frames exactly. Empty on success, else
 // what is wrong.
 std::string CommandStreamProblem(const ReplayCommands& commands, int32_t players);
+
+// The game's length: the sum of every frame's elapsed time, those still waiting to be sealed
+// included. Checked streams only; a sum beyond maxCommandsLengthMs counts as that, so that the
+// lengths of a whole match never overflow.
+constexpr int64_t maxCommandsLengthMs = int64_t{1} << 56;
+int64_t CommandsLengthMs(const ReplayCommands& commands);
 
 // Reads sealed, checked commands back a frame at a time; the commands must outlive it.
 struct ReplayCursor {

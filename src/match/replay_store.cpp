@@ -2,6 +2,7 @@
 #include "match/replay_store.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "shell/ground/player_files.h"
@@ -66,6 +68,8 @@ bool WriteReplayInto(const std::string& folder, const std::string& stem, const R
                                  replayExtension;
         if (::link(temporary.c_str(), path.c_str()) == 0) {
             ::unlink(temporary.c_str());
+            // The name was free, so a mark under it was left by a replay removed by hand.
+            ::unlink((path + keptMarkExtension).c_str());
             writtenPath = path;
             return true;
         }
@@ -81,28 +85,69 @@ bool WriteReplayInto(const std::string& folder, const std::string& stem, const R
     return false;
 }
 
-void PruneReplays(const std::string& folder, size_t keep) {
+std::vector<StoredReplay> StoredReplays(const std::string& folder) {
+    std::vector<StoredReplay> replays;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
-        return;
+        return replays;
     }
-    std::vector<std::string> names;
+    std::set<std::string> marks;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         struct stat info {};
-        if (EndsWith(name, replayExtension) && ::stat((folder + "/" + name).c_str(), &info) == 0 &&
-            S_ISREG(info.st_mode)) {
-            names.push_back(name);
+        if (EndsWith(name, keptMarkExtension)) {
+            marks.insert(name.substr(0, name.size() - std::strlen(keptMarkExtension)));
+        } else if (EndsWith(name, replayExtension) &&
+                   ::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            replays.push_back({name, false});
         }
     }
     ::closedir(dir);
-    if (names.size() <= keep) {
-        return;
+    for (StoredReplay& replay : replays) {
+        replay.kept = marks.count(replay.name) != 0;
     }
-    std::sort(names.begin(), names.end());
+    std::sort(replays.begin(), replays.end(),
+              [](const StoredReplay& a, const StoredReplay& b) { return a.name > b.name; });
+    return replays;
+}
+
+bool MarkReplayKept(const std::string& path, bool kept, std::string& error) {
+    const std::string mark = path + keptMarkExtension;
+    if (!kept) {
+        if (::unlink(mark.c_str()) != 0 && errno != ENOENT) {
+            error = Reason(mark);
+            return false;
+        }
+        return true;
+    }
+    const int file = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0) {
+        error = Reason(mark);
+        return false;
+    }
+    ::close(file);
+    return true;
+}
+
+bool DeleteReplay(const std::string& path, std::string& error) {
+    // The mark goes first: a mark is never left without its replay.
+    if (!MarkReplayKept(path, false, error)) {
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        error = Reason(path);
+        return false;
+    }
+    return true;
+}
+
+void PruneReplays(const std::string& folder, size_t keep) {
+    size_t unmarked = 0;
     // A replay that cannot be removed only stays: the new one is already kept.
-    for (size_t i = 0; i + keep < names.size(); ++i) {
-        ::unlink((folder + "/" + names[i]).c_str());
+    for (const StoredReplay& replay : StoredReplays(folder)) {
+        if (!replay.kept && ++unmarked > keep) {
+            ::unlink((folder + "/" + replay.name).c_str());
+        }
     }
 }
 

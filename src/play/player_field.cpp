@@ -92,6 +92,10 @@ void PlayerField::ResetForGame() {
     moveDelay = 0;
     fallTimer = fallIntervalMs;
     score = 0;
+    // No step of this game yet: the game before's last one (its win) leaves nothing to show.
+    stepLanded = false;
+    stepCracked = false;
+    stepWon = false;
 }
 
 void PlayerField::ResetForMatch() {

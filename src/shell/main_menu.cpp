@@ -1,4 +1,4 @@
-// The main menu's screen: the backdrop, the title, four items on dark ovals and the version text.
+// The main menu's screen: the backdrop, the title, the items on dark ovals and the version text.
 #include "shell/main_menu.h"
 
 #include <cstdio>
@@ -6,6 +6,7 @@
 
 #include "match/match_setup.h"
 #include "match/net_screens.h"
+#include "match/replay_theatre.h"
 #include "platform/clock.h"
 #include "screens/credits.h"
 #include "shell/ground/datafile_loaders.h"
@@ -26,10 +27,11 @@ struct MenuItem {
     int32_t textTop;
 };
 
-// The items a network match brought came after the first four, so those stand where they always
-// did.
-const MenuItem menuItems[mainMenuItems] = {
-    {"New game", 175}, {"Settings", 250}, {"Credits", 325}, {"Network game", 400}, {"Quit", 475}};
+// "New game" and "Settings" stand where they always did; the replays come before the credits, the
+// network after them, and "Quit" stays last, each a step of 75 pixels below the one before.
+const MenuItem menuItems[mainMenuItems] = {{"New game", 175},     {"Settings", 250},
+                                           {"Replays", 325},      {"Credits", 400},
+                                           {"Network game", 475}, {"Quit", 550}};
 
 constexpr Uint8 selectedOvalAlpha = 192;
 constexpr Uint8 otherOvalAlpha = 64;
@@ -117,6 +119,9 @@ void RunMainMenu() {
             case MainMenuAction::Settings:
                 RunSettings();
                 break;
+            case MainMenuAction::Replays:
+                RunReplayTheatre();
+                break;
             case MainMenuAction::Credits:
                 RunCredits();
                 break;
@@ -127,8 +132,7 @@ void RunMainMenu() {
             case MainMenuAction::None:
                 break;
         }
-        if (action == MainMenuAction::NewGame || action == MainMenuAction::Settings ||
-            action == MainMenuAction::Credits || action == MainMenuAction::NetworkGame) {
+        if (action != MainMenuAction::None) {
             // The sub-screen ran its own clock: the delay counts from its return, so a Return key
             // still held does not act again at once.
             menu.menuKeyDelay = menuKeyDelayMs;

@@ -1,4 +1,4 @@
-// The main menu: "New game", "Settings", "Credits", "Quit".
+// The main menu: "New game", "Settings", "Replays", "Credits", "Network game", "Quit".
 #pragma once
 
 #include <SDL.h>

@@ -15,10 +15,12 @@ MainMenuAction UpdateMainMenu(MainMenu& menu, const Uint8* keys, int32_t elapsed
             case 2:
                 return MainMenuAction::Settings;
             case 3:
-                return MainMenuAction::Credits;
+                return MainMenuAction::Replays;
             case 4:
-                return MainMenuAction::NetworkGame;
+                return MainMenuAction::Credits;
             case 5:
+                return MainMenuAction::NetworkGame;
+            case 6:
                 return MainMenuAction::Quit;
             default:
                 break;

@@ -6,14 +6,15 @@
 
 #include <cstdint>
 
-constexpr int32_t mainMenuItems = 5;
+constexpr int32_t mainMenuItems = 6;
 
 struct MainMenu {
-    int32_t selectedLine = 1;  // 1 New game, 2 Settings, 3 Credits, 4 Network game, 5 Quit
+    // 1 New game, 2 Settings, 3 Replays, 4 Credits, 5 Network game, 6 Quit
+    int32_t selectedLine = 1;
     int32_t menuKeyDelay = 0;
 };
 
-enum class MainMenuAction { None, NewGame, Settings, Credits, NetworkGame, Quit };
+enum class MainMenuAction { None, NewGame, Settings, Replays, Credits, NetworkGame, Quit };
 
 // One frame of key handling: counts the key delay down by elapsedMs and, once it has run out, moves
 // the highlight on Up and Down and reports what Return chose. Escape does nothing here.

@@ -87,7 +87,7 @@ pad_press 10_left_end_screen button 1 1
 wait_for_main_menu 10_main_menu
 note "a fresh button left the end screen"
 
-for line in 2 3 4 5; do
+for line in 2 3 4 5 6; do
     pad_press "11_item_$line" axis 1 32767
 done
 pad "button 0 1"

@@ -83,7 +83,7 @@ sleep 0.5
 shot 20_back_in_main_menu
 BACK=$(at 20_back_in_main_menu)
 # Held Down stops on "Quit": the highlight does not wrap.
-hold Down 0.6
+hold Down 0.9
 shot 21_quit_line
 long_press Return
 wait_game 5
@@ -101,5 +101,5 @@ same_region "$LATER" 800x300+0+300 "$LOGO" || fail "lower half is not the backdr
 note "two fields played"
 same_region "$BACK" 800x600+0+0 "$MENU" || fail "Escape did not lead back to the main menu"
 note "Escape led back to the main menu"
-is_less "$(mean_of "$(at 21_quit_line)" 300 475 200 $((H / 2)))" "$(mean_of "$MENU" 300 475 200 $((H / 2)))" ||
+is_less "$(mean_of "$(at 21_quit_line)" 300 550 200 $((H / 2)))" "$(mean_of "$MENU" 300 550 200 $((H / 2)))" ||
     fail "held Down did not stop on Quit"

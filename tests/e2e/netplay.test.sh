@@ -6,6 +6,7 @@
 # vorlith-sim plays again. In a second match the joining machine is killed, and the host says that
 # its player left.
 . "$(dirname "$0")/e2e_lib.sh"
+. "$(dirname "$0")/../support/same_match_replays.sh"
 
 declare -a DISPLAYS PIDS WINS XVFBS
 netplay_cleanup() {
@@ -50,8 +51,8 @@ network_menu() {
     local menu h
     menu=$(at "0${1}0_main_menu")
     h=$(font_height)
-    press "0${1}1_network_line" Down Down Down
-    is_less "$(mean_of "$LAST_SHOT" 300 400 200 $((h / 2)))" "$(mean_of "$menu" 300 400 200 $((h / 2)))" ||
+    press "0${1}1_network_line" Down Down Down Down
+    is_less "$(mean_of "$LAST_SHOT" 300 475 200 $((h / 2)))" "$(mean_of "$menu" 300 475 200 $((h / 2)))" ||
         fail "machine $1: the highlight is not on \"Network game\""
     long_press Return
     for _ in $(seq 25); do
@@ -225,7 +226,7 @@ for m in 1 2; do
     [ -n "$replay" ] || fail "machine $m kept no replay"
     replays+=("$replay")
 done
-cmp -s "${replays[0]}" "${replays[1]}" || fail "the two machines kept different replays"
+same_match_replays "${replays[0]}" "${replays[1]}" || fail "the two machines kept different replays"
 replay_headless "${replays[0]}"
 note "both machines kept the same replay, and it plays again headless"
 

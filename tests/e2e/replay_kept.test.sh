@@ -26,31 +26,47 @@ KEPT=$(ls "$REPLAYS"/*.vorlith-replay 2>/dev/null)
 replay_headless "$KEPT"
 note "a match closed on its end screen was kept: $(cat "$WORK/sim.out")"
 
-# The kept match's header with one game of two frames of a minute each, no winner and fingerprints
-# of 0: it would take two minutes and then diverge.
+# The kept match's header, as a file of the first version (without the summary), with one game of
+# two frames of a minute each, no winner and fingerprints of 0: it would take two minutes and then
+# diverge.
 LONG="$WORK/long.vorlith-replay"
 python3 - "$KEPT" "$LONG" <<'PY'
 import sys
 kept = open(sys.argv[1], "rb").read()
 players = kept[10]
-game = bytes([kept[27], 0xFF]) + bytes(players)  # its theme, no winner, scores of 0
+# After the settings, the summary: the start, the machines, a kind and a machine a seat, then a
+# game's length, winner and scores.
+at = 27 + 10 + 2 * players
+def skip_varint(at):
+    while kept[at] >= 0x80:
+        at += 1
+    return at + 1
+for _ in range(kept[26]):
+    at = skip_varint(at) + 1
+    for _ in range(players):
+        at = skip_varint(at)
+game = bytes([kept[at], 0xFF]) + bytes(players)  # its theme, no winner, scores of 0
 game += bytes([2, 0, 2, 0x00, 0x01])  # 2 frames, no checkpoint; no key held for 2 frames
 game += bytes([4, 0x81, 0xE0, 0xD4, 0x03])  # a run of 2 frames of 60000 ms
 game += bytes(8 * players)
-open(sys.argv[2], "wb").write(kept[:26] + bytes([1]) + game)
+open(sys.argv[2], "wb").write(kept[:8] + bytes([1, 0]) + kept[10:26] + bytes([1]) + game)
 PY
 for leave in escape close; do
     start_game "$RUN" -replay "$LONG"
     sleep 1
     shot "25_long_frame_$leave"
-    same_region "$LAST_SHOT" 800x600+0+0 "$ENTRIES/logo.png" ||
+    # The fields as the game starts, the backdrop in the quadrants without one, and the line under
+    # them.
+    same_region "$LAST_SHOT" 400x200+400+300 "$ENTRIES/logo.png" ||
         fail "a replay waiting for a long frame does not show the backdrop"
+    changed "$LAST_SHOT" 800x600+0+0 "$ENTRIES/logo.png" ||
+        fail "a replay waiting for a long frame does not show its fields and line"
     if [ "$leave" = escape ]; then tap Escape; else close_window; fi
     wait_game 5
     [ "$GAME_STATUS" = 0 ] || fail "leaving a long frame ($leave) gave status $GAME_STATUS"
     [ -s "$WORK/game.log" ] && fail "the replay left with $leave wrote something"
 done
-note "a replay waiting for a frame of a minute shows the backdrop and is left at once"
+note "a replay waiting for a frame of a minute shows its start and is left at once"
 
 # No replay folder can be made: its parent is a file.
 export XDG_DATA_HOME="$WORK/not-a-folder"

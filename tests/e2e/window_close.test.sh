@@ -1,5 +1,6 @@
-# Closing the window on each screen: the main menu ends with status 0, the set-up menu and the
-# credits with status 1, and the intro only ends itself: the program goes on to the main menu.
+# Closing the window on each screen: the main menu ends with status 0, the set-up menu, the list of
+# replays and the credits with status 1, and the intro only ends itself: the program goes on to the
+# main menu.
 . "$(dirname "$0")/e2e_lib.sh"
 
 start_display
@@ -31,10 +32,19 @@ same_region "$(at 02_setup_menu)" 400x600+400+0 "$LOGO" || fail "set-up menu not
 close_window
 expect_status 1 "closed in the set-up menu"
 
+# The list of replays: its lines over the whole backdrop, no title picture.
+start_game "$VORLITH_RUN_DIR" -skiplogo
+wait_for_main_menu 06_main_menu
+press 06_replays_line Down Down
+press 06_replays Return
+same_region "$(at 06_replays)" 400x400+400+100 "$LOGO" || fail "the list of replays not shown"
+close_window
+expect_status 1 "closed in the list of replays"
+
 # Credits: the backdrop dimmed to about half, the text rising from the bottom.
 start_game "$VORLITH_RUN_DIR" -skiplogo
 wait_for_main_menu 03_main_menu
-press 03_credits_line Down Down
+press 03_credits_line Down Down Down
 long_press Return
 sleep 3
 shot 03_credits

@@ -8,6 +8,7 @@
 # programs make of it. A replay needs its file: -replay alone gets the usage line.
 set -u
 . "$(dirname "$0")/../support/sanitizer_report.sh"
+. "$(dirname "$0")/../support/same_match_replays.sh"
 run_dir=${VORLITH_RUN_DIR:?}
 source_dir=${VORLITH_SOURCE_DIR:?}
 sim=$run_dir/vorlith-sim
@@ -121,7 +122,7 @@ ends tick-limit-join "$tick_limit_join" 0 'match over'
 for name in host-killed-join joiner-killed-host out-of-step-host tick-limit-host tick-limit-join; do
     keep "$name"
 done
-cmp -s "$work/tick-limit-host.vorlith-replay" "$work/tick-limit-join.vorlith-replay" ||
+same_match_replays "$work/tick-limit-host.vorlith-replay" "$work/tick-limit-join.vorlith-replay" ||
     fail "the two machines of the tick-limit match kept different replays"
 
 # --- Bad files. ---
@@ -136,7 +137,7 @@ patched() {
     printf "$4" | dd of="$work/$1" bs=1 seek="$3" conv=notrunc status=none
 }
 head -c 30 "$good" >"$work/truncated.vorlith-replay"
-patched version.vorlith-replay "$good" 8 '\x02\x00'
+patched version.vorlith-replay "$good" 8 '\x03\x00'
 patched players.vorlith-replay "$good" 10 '\x07'
 patched games-played.vorlith-replay "$good" 26 '\x05'
 printf 'Vorlith replay, or so it says\n' >"$work/garbage.vorlith-replay"
@@ -155,13 +156,34 @@ truncate -s 1G "$work/huge.vorlith-replay"
     printf '\x01\x00\xff\x00\x00\x01\x00\x02\x00\x00\x06\x80\x80\x80\x80\x80\x04'
     head -c 16 /dev/zero
 } >"$work/long-frame.vorlith-replay"
-# The tick-limit replay with player 1's score of its first game one off (bit 1 of its zigzag byte)
-# and with header values that do not fit the match: another theme choice than the game's theme,
-# another game theme than the choice, no games, a win condition there is not.
-score=$(od -An -tu1 -j29 -N1 "$ticks" | tr -d ' ')
-patched score.vorlith-replay "$ticks" 29 "$(printf '\\x%02x' $((score ^ 2)))"
+# The tick-limit replay (of this version: a summary of two players and two games after the 27
+# bytes of its settings) with player 1's score of its first game one off (bit 1 of its zigzag
+# byte), in the game and in the summary alike, and with header values that do not fit the match:
+# another theme choice than the game's theme, another game theme than the choice, no games, a win
+# condition there is not.
+mapfile -t bytes < <(od -An -v -tu1 -N200 "$ticks" | tr -s ' ' '\n' | grep .)
+# The offset after the varint at $1.
+after_varint() {
+    local at=$1
+    while [ "${bytes[$at]}" -ge 128 ]; do at=$((at + 1)); done
+    echo $((at + 1))
+}
+# Each game's summary: its length, its winner, two scores.
+at=$((27 + 14))
+for summarised in 1 2; do
+    at=$(after_varint "$at")
+    [ "$summarised" = 1 ] && summary_score=$((at + 1))
+    at=$(after_varint "$(after_varint $((at + 1)))")
+done
+# The first game: its theme, its winner, then player 1's score.
+game=$at
+score=${bytes[$((game + 2))]}
+[ "${bytes[$summary_score]}" = "$score" ] || fail "the summary's first score is not the game's"
+patched score.vorlith-replay "$ticks" $((game + 2)) "$(printf '\\x%02x' $((score ^ 2)))"
+printf "$(printf '\\x%02x' $((score ^ 2)))" |
+    dd of="$work/score.vorlith-replay" bs=1 seek="$summary_score" conv=notrunc status=none
 patched theme-choice.vorlith-replay "$ticks" 11 '\x02'
-patched theme.vorlith-replay "$ticks" 27 '\x02'
+patched theme.vorlith-replay "$ticks" "$game" '\x02'
 patched games.vorlith-replay "$ticks" 12 '\x00'
 patched win-by.vorlith-replay "$ticks" 13 '\x02'
 
@@ -216,7 +238,7 @@ missing.vorlith-replay|cannot open it: No such file or directory
 folder.vorlith-replay|cannot read it: Is a directory
 fifo.vorlith-replay|cannot read it: not a plain file
 truncated.vorlith-replay|truncated: the file ends after 30 bytes, in game 1
-version.vorlith-replay|replay format version 2, this game reads version 1
+version.vorlith-replay|replay format version 3, this game reads versions 1 to 2
 players.vorlith-replay|players 7 out of range (2 to 4)
 games-played.vorlith-replay|games played 5 out of range (1 to 1)
 garbage.vorlith-replay|not a replay

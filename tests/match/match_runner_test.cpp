@@ -214,7 +214,7 @@ TEST(MatchRunner, ComputersSteerTheirOwnSeatsOnly) {
 TEST(MatchRunner, RecordsEveryFrameAndEachGamesEnd) {
     TestCatalogue catalogue(Prototype(13));
     MatchSettings settings = Settings(3, 2);
-    Replay replay{settings, 0, {}};
+    Replay replay{settings, 0, {}, {}};
     MatchRun run = StartMatchRun(settings, AllKeys());
     run.recording = &replay;
     ASSERT_EQ(RunMatch(run, Frames(), MatchView{}), MatchEnd::completed);

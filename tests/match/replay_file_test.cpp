@@ -1,13 +1,16 @@
-// The replay file: a match comes back from its bytes as it was recorded, a long four-player match
-// stays small, and every kind of bad file gets its own one-line message.
+// The replay file: a match comes back from its bytes as it was recorded, its head and summary read
+// from the first bytes alone, a long four-player match stays small, a file of the first version
+// still reads, and every kind of bad file gets its own one-line message.
 #include "match/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "match/replay_bytes.h"
@@ -53,6 +56,10 @@ TEST(ReplayFile, AMatchComesBackAsRecorded) {
         recorded.settings.seed = 0xfedcba98u + seed;
         recorded.games.back().winner = -1;
         recorded.games.front().scores[0] = -5;
+        recorded.origin.startedAt = -1 - static_cast<int64_t>(seed);
+        recorded.origin.machines = 1 + static_cast<int32_t>(seed % 4);
+        recorded.origin.recordedBy = static_cast<int32_t>(seed % 4);
+        recorded.origin.seats[1] = {SeatKind::ComputerHard, 3};
         const std::vector<uint8_t> bytes = EncodeReplay(recorded);
 
         Replay read;
@@ -64,6 +71,13 @@ TEST(ReplayFile, AMatchComesBackAsRecorded) {
         EXPECT_EQ(read.settings.seed, recorded.settings.seed);
         EXPECT_EQ(read.settings.themes, recorded.settings.themes);
         EXPECT_EQ(read.blockFileHash, recorded.blockFileHash);
+        EXPECT_EQ(read.origin.startedAt, recorded.origin.startedAt);
+        EXPECT_EQ(read.origin.machines, recorded.origin.machines);
+        EXPECT_EQ(read.origin.recordedBy, recorded.origin.recordedBy);
+        for (int32_t k = 0; k < players; ++k) {
+            EXPECT_EQ(read.origin.seats[k].kind, recorded.origin.seats[k].kind);
+            EXPECT_EQ(read.origin.seats[k].machine, recorded.origin.seats[k].machine);
+        }
         ASSERT_EQ(read.games.size(), recorded.games.size());
         for (size_t g = 0; g < read.games.size(); ++g) {
             const ReplayGame& a = read.games[g];
@@ -109,6 +123,77 @@ TEST(ReplayFile, GamesAroundAThousandFramesKeepTheirCheckpoints) {
     }
 }
 
+// The sum of a game's frame times, frame by frame.
+int64_t LengthByFrames(const ReplayCommands& commands) {
+    const ReplayCommands sealed = SealedCommands(commands);
+    ReplayCursor cursor = StartCursor(sealed);
+    FrameCommand command;
+    int64_t ms = 0;
+    while (NextCommand(cursor, command)) {
+        ms += command.elapsedMs;
+    }
+    return ms;
+}
+
+TEST(ReplayFile, TheHeadTellsTheMatchFromTheFirstBytesAlone) {
+    Replay recorded = SyntheticMatch(7, 4, 3, 90);
+    recorded.settings.games = 5;
+    recorded.origin.startedAt = 1797430215;
+    recorded.origin.seats[2].kind = SeatKind::ComputerEasy;
+    recorded.games[1].scores[3] = -40;
+    // A frame time still waiting to be sealed counts as well.
+    FrameCommand slow;
+    slow.elapsedMs = 250;
+    RecordCommand(recorded.games[2].commands, slow);
+    const std::vector<uint8_t> bytes = EncodeReplay(recorded);
+    ASSERT_GT(bytes.size(), maxReplayHeadBytes);
+
+    ReplayHead head;
+    ASSERT_EQ(DecodeReplayHead(bytes.data(), maxReplayHeadBytes, head), "");
+    EXPECT_EQ(head.version, replayFormatVersion);
+    EXPECT_EQ(head.match.settings.players, 4);
+    EXPECT_EQ(head.match.settings.games, 5);
+    EXPECT_EQ(head.gamesPlayed, 3);
+    EXPECT_EQ(head.match.origin.startedAt, 1797430215);
+    EXPECT_EQ(head.match.origin.seats[2].kind, SeatKind::ComputerEasy);
+    EXPECT_TRUE(head.match.games.empty());
+    ASSERT_EQ(head.games.size(), 3u);
+    for (size_t g = 0; g < head.games.size(); ++g) {
+        EXPECT_EQ(head.games[g].lengthMs, LengthByFrames(recorded.games[g].commands)) << g;
+        EXPECT_EQ(head.games[g].winner, recorded.games[g].winner) << g;
+        EXPECT_EQ(head.games[g].scores, recorded.games[g].scores) << g;
+    }
+    EXPECT_GT(head.games[0].lengthMs, 29000);
+
+    const std::string path = WriteTestFile(bytes);
+    ReplayHead read;
+    std::string error;
+    ASSERT_TRUE(ReadReplayHead(path, read, error)) << error;
+    EXPECT_EQ(read.games[2].lengthMs, head.games[2].lengthMs);
+}
+
+TEST(ReplayFile, TheHeadOfWhatIsNoReplayFileIsRefusedWithoutWaiting) {
+    const std::string fifo =
+        ::testing::TempDir() + "vorlith_replay_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string missing = ::testing::TempDir() + "vorlith_replay_missing";
+    const std::string picture = WriteTestFile({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0});
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {{fifo, "cannot read it: not a plain file"},
+                 {"/", "cannot read it: Is a directory"},
+                 {missing, "cannot open it: No such file or directory"},
+                 {picture, "not a replay"}};
+    for (const auto& bad : cases) {
+        ReplayHead head;
+        std::string error;
+        EXPECT_FALSE(ReadReplayHead(bad.path, head, error)) << bad.path;
+        EXPECT_EQ(error, bad.error) << bad.path;
+    }
+    ::unlink(fifo.c_str());
+}
+
 TEST(ReplayFile, ATenMinuteFourPlayerMatchStaysWellUnderAMegabyte) {
     const Replay match = SyntheticMatch(42, 4, 1, 600);
     const size_t size = EncodeReplay(match).size();
@@ -133,6 +218,10 @@ struct FileParts {
     std::vector<uint8_t> frameTimes = {31};
     size_t fingerprintBytes = 16;
     std::vector<uint8_t> after;
+    // From version 2, between the settings and the game: the start time, the machines, the
+    // recording machine, two seats of kind and machine, then the game's length of 3 ms, its winner
+    // and its scores.
+    std::vector<uint8_t> summary = {0x10, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0};
 };
 
 std::vector<uint8_t> FileBytes(const FileParts& parts) {
@@ -144,6 +233,9 @@ std::vector<uint8_t> FileBytes(const FileParts& parts) {
     PutFixed(out, 1234, 4);
     PutFixed(out, 99, 8);
     PutFixed(out, parts.played, 1);
+    if (parts.version >= 2) {
+        out.insert(out.end(), parts.summary.begin(), parts.summary.end());
+    }
     PutFixed(out, parts.theme, 1);
     PutFixed(out, parts.winner, 1);
     out.insert(out.end(), {0, 0});  // the scores
@@ -168,12 +260,25 @@ std::string ReadError(const std::string& path) {
     return error;
 }
 
-TEST(ReplayFile, TheBaseOfTheBadFilesIsGood) {
+TEST(ReplayFile, TheBaseOfTheBadFilesIsGoodInEitherVersion) {
+    FileParts first;
+    first.version = 1;
+    for (const FileParts& parts : {FileParts{}, first}) {
+        const std::string path = WriteTestFile(FileBytes(parts));
+        Replay replay;
+        std::string error;
+        ASSERT_TRUE(ReadReplayFile(path, replay, error)) << error;
+        EXPECT_EQ(replay.games.at(0).commands.frameCount, 3);
+        ReplayHead head;
+        ASSERT_TRUE(ReadReplayHead(path, head, error)) << error;
+        EXPECT_EQ(head.version, static_cast<int32_t>(parts.version));
+        EXPECT_EQ(head.games.size(), parts.version == 1 ? 0u : 1u);
+    }
     const std::string path = WriteTestFile(FileBytes({}));
     Replay replay;
     std::string error;
     ASSERT_TRUE(ReadReplayFile(path, replay, error)) << error;
-    EXPECT_EQ(replay.games.at(0).commands.frameCount, 3);
+    EXPECT_EQ(replay.origin.startedAt, 16);
     EXPECT_TRUE(CheckReplayBlockFile(replay, 99, path, error));
     EXPECT_FALSE(CheckReplayBlockFile(replay, 98, path, error));
     EXPECT_EQ(error, path + ": made with another block file");
@@ -214,8 +319,10 @@ std::vector<BadFile> BadFiles() {
     cases.push_back({"the magic alone",
                      {'V', 'L', 'R', 'E', 'P', 'L', 'A', 'Y'},
                      "truncated: the file ends after 8 bytes, in its header"});
-    add("a later format", With(&FileParts::version, 2),
-        "replay format version 2, this game reads version 1");
+    add("a later format", With(&FileParts::version, 3),
+        "replay format version 3, this game reads versions 1 to 2");
+    add("format 0", With(&FileParts::version, 0),
+        "replay format version 0, this game reads versions 1 to 2");
     add("five players", With(&FileParts::players, 5), "players 5 out of range (2 to 4)");
     add("one player", With(&FileParts::players, 1), "players 1 out of range (2 to 4)");
     add("theme choice", With(&FileParts::themeChoice, 4), "theme choice 4 out of range (0 to 3)");
@@ -255,9 +362,44 @@ std::vector<BadFile> BadFiles() {
     add("a frame longer than a minute", With(&FileParts::frameTimes, minuteFrames),
         "game 1: frame time 60001 ms out of range (0 to 60000)");
     add("the last fingerprint cut", With(&FileParts::fingerprintBytes, 15),
-        "truncated: the file ends after 53 bytes, in game 1");
+        "truncated: the file ends after 71 bytes, in game 1");
     add("a byte after the last game", With(&FileParts::after, Bytes{0}),
         "garbage after the last game");
+    // The summary, a field spoilt at a time: byte 8 machines, 9 the recording machine, 10 and 11
+    // player 1's kind and machine, 14 the game's length, 15 its winner, 16 a score.
+    const auto summaryWith = [](size_t at, std::vector<uint8_t> value) {
+        FileParts parts;
+        parts.summary.erase(parts.summary.begin() + static_cast<std::ptrdiff_t>(at));
+        parts.summary.insert(parts.summary.begin() + static_cast<std::ptrdiff_t>(at), value.begin(),
+                             value.end());
+        return parts;
+    };
+    Bytes cutSummary = FileBytes({});
+    cutSummary.resize(39);
+    cases.push_back({"a summary cut short", cutSummary,
+                     "truncated: the file ends after 39 bytes, in its summary"});
+    add("no machines", summaryWith(8, {0}), "summary: machines 0 out of range (1 to 4)");
+    add("five machines", summaryWith(8, {5}), "summary: machines 5 out of range (1 to 4)");
+    add("a fifth recording machine", summaryWith(9, {4}),
+        "summary: recording machine 4 out of range (0 to 3)");
+    add("an unknown seat kind", summaryWith(10, {4}),
+        "summary: player 1's seat kind 4 out of range (0 to 3)");
+    add("a seat at a fifth machine", summaryWith(13, {4}),
+        "summary: player 2's machine 4 out of range (0 to 3)");
+    add("an endless game", summaryWith(14, Varints({(uint64_t{1} << 56) + 1})),
+        "summary of game 1: a length of 72057594037927937 ms");
+    add("an overlong length", summaryWith(14, {0x83, 0x00}),
+        "summary of game 1: garbage where a number belongs");
+    add("a summary's winner without a field", summaryWith(15, {2}),
+        "summary of game 1: winner 2 out of range (-1 to 1)");
+    add("a summary's score beyond 32 bits", summaryWith(16, Varints({uint64_t{1} << 33})),
+        "summary of game 1: garbage where a score belongs");
+    for (const auto& [what, at, value] : {std::tuple{"another length", 14, 4},
+                                          {"another winner", 15, 1},
+                                          {"another score", 17, 2}}) {
+        add(what, summaryWith(static_cast<size_t>(at), {static_cast<uint8_t>(value)}),
+            "the summary of game 1 does not match the game");
+    }
     return cases;
 }
 

@@ -1,6 +1,7 @@
 // The replay folder: where it is, that a kept replay reads back whole under its start time, that
-// no match's replay is ever overwritten, the pruning to the newest hundred, and one warning line
-// when the folder cannot be written or the disk is full.
+// no match's replay is ever overwritten, the pruning to the newest hundred beside those marked to
+// keep, the marks and the deleting, and one warning line when the folder cannot be written or the
+// disk is full.
 #include "match/replay_store.h"
 
 #include <dirent.h>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/replay_fixtures.h"
 
@@ -136,6 +138,66 @@ TEST_F(ReplayStore, OnlyTheNewestHundredOfOurReplaysAreKept) {
     EXPECT_EQ(Keep(SyntheticMatch(3, 2, 1, 2), std::time(nullptr), true, &path), "");
     expected.insert(path.substr(folder.size() + 1));
     EXPECT_EQ(FilesIn(folder), expected);
+}
+
+TEST_F(ReplayStore, MarkedReplaysOutliveTheNewestHundredAndGoWithTheirMarks) {
+    const std::string folder = base + "/vorlith/replays";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < 104; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2025-01-01_00-%02d-%02d.vorlith-replay", i / 60, i % 60);
+        std::ofstream(folder + "/" + name) << "x";
+        names.emplace_back(name);
+    }
+    std::string error;
+    // The two oldest and one among the newest are marked; a mark whose replay went is left over.
+    for (const size_t i : {0, 1, 50}) {
+        ASSERT_TRUE(MarkReplayKept(folder + "/" + names[i], true, error)) << error;
+    }
+    ASSERT_TRUE(MarkReplayKept(folder + "/" + names[1], true, error)) << "marking twice";
+    std::ofstream(folder + "/2030-01-01_00-00-00.vorlith-replay.kept");
+
+    std::string path;
+    EXPECT_EQ(Keep(SyntheticMatch(6, 2, 1, 2), std::time(nullptr), true, &path), "");
+    // 105 replays, 3 of them marked: of the 102 others the two oldest go.
+    std::set<std::string> expected = {path.substr(folder.size() + 1),
+                                      "2030-01-01_00-00-00.vorlith-replay.kept"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i >= 4 || i == 0 || i == 1) {
+            expected.insert(names[i]);
+        }
+    }
+    for (const size_t i : {0, 1, 50}) {
+        expected.insert(names[i] + ".kept");
+    }
+    EXPECT_EQ(FilesIn(folder), expected);
+
+    const std::vector<StoredReplay> stored = StoredReplays(folder);
+    ASSERT_EQ(stored.size(), 103u);
+    EXPECT_EQ(stored.front().name, path.substr(folder.size() + 1)) << "newest first";
+    EXPECT_EQ(stored.back().name, names[0]);
+    EXPECT_TRUE(stored.back().kept);
+    EXPECT_FALSE(stored.front().kept);
+
+    // The mark taken away, and a marked replay deleted with its mark.
+    EXPECT_TRUE(MarkReplayKept(folder + "/" + names[1], false, error)) << error;
+    EXPECT_TRUE(MarkReplayKept(folder + "/" + names[1], false, error)) << "no mark to take";
+    EXPECT_TRUE(DeleteReplay(folder + "/" + names[50], error)) << error;
+    EXPECT_EQ(FilesIn(folder).count(names[1] + ".kept"), 0u);
+    EXPECT_EQ(FilesIn(folder).count(names[50]), 0u);
+    EXPECT_EQ(FilesIn(folder).count(names[50] + ".kept"), 0u);
+    EXPECT_FALSE(DeleteReplay(folder + "/" + names[50], error));
+    EXPECT_EQ(error, folder + "/" + names[50] + ": No such file or directory");
+
+    // A replay written under the left-over mark's name does not take the mark for its own.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(Keep(SyntheticMatch(7, 2, 1, 2), 1893456000, true, &path), "");  // 2030-01-01
+    EXPECT_EQ(path, folder + "/2030-01-01_00-00-00.vorlith-replay");
+    EXPECT_EQ(FilesIn(folder).count("2030-01-01_00-00-00.vorlith-replay.kept"), 0u);
+    unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(ReplayStore, AnUnwritableFolderCostsOneWarningLine) {

@@ -7,6 +7,7 @@
 # datagrams of junk thrown at a host leave its match as it was.
 set -u
 . "$(dirname "$0")/net_peers_lib.sh"
+. "$(dirname "$0")/../support/same_match_replays.sh"
 sim="$VORLITH_RUN_DIR/vorlith-sim"
 relay="$VORLITH_BINARY_DIR/tools/netrelay/netrelay"
 data="$VORLITH_RUN_DIR/data.cfl"
@@ -70,14 +71,14 @@ same_games() {
     grep '^game \|^match:' "$work/$first.out"
 }
 
-# Every machine kept the same replay, and it plays the same games again.
+# Every machine kept a replay of the same match, and it plays the same games again.
 same_replays() {
     local label="$1" first="$2"
     local kept
     kept="$(find "$work/$first.data" -name '*.vorlith-replay')"
     for name in "$@"; do
         [ "$name" = "$label" ] && continue
-        cmp -s "$kept" "$(find "$work/$name.data" -name '*.vorlith-replay')" ||
+        same_match_replays "$kept" "$(find "$work/$name.data" -name '*.vorlith-replay')" ||
             fail "$label: $name's replay differs from $first's"
     done
     "$sim" --data "$data" --replay "$kept" >"$work/$label.replay" 2>&1 ||

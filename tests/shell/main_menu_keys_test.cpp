@@ -18,10 +18,10 @@ TEST(MainMenuKeys, HighlightStopsAtTheEndsWithoutWrapping) {
     Press(menu, {SDLK_UP});
     EXPECT_EQ(menu.selectedLine, 1);
     EXPECT_EQ(menu.menuKeyDelay, 100);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         Press(menu, {SDLK_DOWN}, 100);
     }
-    EXPECT_EQ(menu.selectedLine, 5);
+    EXPECT_EQ(menu.selectedLine, 6);
     EXPECT_EQ(menu.menuKeyDelay, 100);
 }
 
@@ -35,10 +35,10 @@ TEST(MainMenuKeys, HeldKeyWaitsForTheDelay) {
 }
 
 TEST(MainMenuKeys, ReturnChoosesByTheHighlightedItem) {
-    const MainMenuAction expected[] = {MainMenuAction::NewGame, MainMenuAction::Settings,
-                                       MainMenuAction::Credits, MainMenuAction::NetworkGame,
-                                       MainMenuAction::Quit};
-    for (int32_t line = 1; line <= 5; ++line) {
+    const MainMenuAction expected[] = {MainMenuAction::NewGame,     MainMenuAction::Settings,
+                                       MainMenuAction::Replays,     MainMenuAction::Credits,
+                                       MainMenuAction::NetworkGame, MainMenuAction::Quit};
+    for (int32_t line = 1; line <= 6; ++line) {
         MainMenu menu;
         menu.selectedLine = line;
         EXPECT_EQ(Press(menu, {SDLK_RETURN}), expected[line - 1]) << "line " << line;

@@ -2,7 +2,8 @@
 // several players at once) and uneven frame times is recorded through the game's recording hooks,
 // written as the game writes it and replayed by `vorlith-sim --replay`: every fingerprint matches.
 // One command changed in the file makes the replay diverge, and the simulator names the game and
-// the frame; so does a game recorded with another winner or with frames after its win.
+// the frame; so does a game recorded with another winner or with frames after its win. The same
+// match in a file of the first version, without the summary, still plays.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,6 +24,7 @@
 #include "shell/ground/game_assets.h"
 #include "sim_assets.h"
 #include "support/recorded_match.h"
+#include "support/replay_fixtures.h"
 
 namespace {
 
@@ -143,6 +145,24 @@ TEST_F(ReplayRoundTrip, TheSimulatorPlaysAKeptMatchAgainWithEveryFingerprintMatc
     const std::string& second = replay.games[1].winner == -1 ? "game 2: aborted" : "game 2: winner";
     EXPECT_NE(run.out.find("\n" + second), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+}
+
+TEST_F(ReplayRoundTrip, AFileOfTheFirstVersionStillReadsAndPlays) {
+    const std::string today = Write(replay, "today");
+    const std::string first = folder + "/first.vorlith-replay";
+    const std::vector<uint8_t> bytes = FirstVersionOf(EncodeReplay(replay));
+    std::ofstream(first, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(first, read, error)) << error;
+    EXPECT_EQ(read.games.size(), replay.games.size());
+    EXPECT_TRUE(ReplayRules(read).matched);
+    const SimRun run = RunSimReplay(folder, first);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, RunSimReplay(folder, today).out);
 }
 
 TEST_F(ReplayRoundTrip, OneChangedCommandIsFoundAtTheNextFingerprint) {

@@ -15,7 +15,7 @@
 inline Replay RecordRulesMatch(
     const MatchSettings& settings, const MatchFeed& feed,
     const std::function<void(const MatchRun& run, MatchEnd end)>& ended = nullptr) {
-    Replay replay{settings, GameAssets::blockFileHash, {}};
+    Replay replay{settings, GameAssets::blockFileHash, {}, {}};
     SeatSources sources;
     sources.fill(SeatSource::keys);
     MatchRun run = StartMatchRun(settings, sources);

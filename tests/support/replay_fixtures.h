@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
+#include "match/replay_bytes.h"
 #include "match/replay_file.h"
 #include "play/frame_command.h"
 
@@ -60,4 +62,27 @@ inline Replay SyntheticMatch(uint32_t seed, int32_t players, int32_t games, int6
         game.winner = g % players;
     }
     return replay;
+}
+
+// The bytes a replay file of the first version holds for the same match: the file of today without
+// its summary, which follows the settings (27 bytes): 10 bytes and 2 a field, then for each game
+// its length (a varint), its winner (a byte) and a varint score a field.
+inline std::vector<uint8_t> FirstVersionOf(const std::vector<uint8_t>& bytes) {
+    constexpr size_t settingsBytes = 27;
+    const uint64_t players = bytes.at(10);
+    const uint64_t games = bytes.at(settingsBytes - 1);
+    ByteReader in{bytes.data() + settingsBytes + 10 + 2 * players, bytes.data() + bytes.size()};
+    uint64_t value = 0;
+    for (uint64_t g = 0; g < games; ++g) {
+        GetVarint(in, value);
+        in.at += 1;
+        for (uint64_t k = 0; k < players; ++k) {
+            GetVarint(in, value);
+        }
+    }
+    std::vector<uint8_t> first = bytes;
+    first.erase(first.begin() + settingsBytes, first.begin() + (in.at - bytes.data()));
+    first[8] = 1;
+    first[9] = 0;
+    return first;
 }

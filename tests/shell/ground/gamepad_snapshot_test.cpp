@@ -114,7 +114,7 @@ TEST(GamepadMenuKeys, StickMovesTheMainMenuAndTheButtonChooses) {
     UpdateMainMenu(menu, keys.data(), 100);
     EXPECT_EQ(menu.selectedLine, 3);
     keys = MenuKeys({{{}, {}, {1}}});
-    EXPECT_EQ(UpdateMainMenu(menu, keys.data(), 100), MainMenuAction::Credits);
+    EXPECT_EQ(UpdateMainMenu(menu, keys.data(), 100), MainMenuAction::Replays);
 }
 
 }  // namespace
