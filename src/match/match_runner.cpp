@@ -65,7 +65,7 @@ MatchRun StartMatchRun(const MatchSettings& settings, const SeatSources& sources
     MatchRun run;
     run.settings = settings;
     run.sources = sources;
-    run.state = StartMatchState(settings.players, settings.seed);
+    run.state = StartMatchState(settings.players, settings.seed, settings.drawsBySeat);
     // Only the seats this machine's computers steer get one.
     std::array<SeatKind, maxPlayers> computerSeats{};
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {

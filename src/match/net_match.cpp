@@ -235,6 +235,8 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, const MatchR
 
 MatchSettings NetMatchSettings(const MatchStart& start) {
     MatchSettings settings = start.settings;
+    // No field's blocks wait on another's: each machine steps its own fields as its people play.
+    settings.drawsBySeat = true;
     settings.themes.clear();
     for (uint32_t game = 0; game < static_cast<uint32_t>(settings.games); ++game) {
         // "random" themes from the seed alone: the shared generator may be drawn from meanwhile
