@@ -23,7 +23,8 @@ GameEnd PlayGameFrames(MatchRun& run, const MatchFeed& feed, const MatchView& vi
         if (answer == FeedAnswer::stop) {
             return GameEnd::stopped;
         }
-        if (answer == FeedAnswer::passEnds) {
+        if (answer == FeedAnswer::passEnds || answer == FeedAnswer::shownMovedOn) {
+            unshown = unshown || answer == FeedAnswer::shownMovedOn;
             show();
             continue;
         }
@@ -59,6 +60,10 @@ SeatSources LocalSeatSources(const MatchSettings& settings) {
             ComputerStrengthOf(settings.seats[seat]) ? SeatSource::computer : SeatSource::keys;
     }
     return sources;
+}
+
+const PlayerFields& ShownFields(const MatchRun& run) {
+    return run.shownFields != nullptr ? *run.shownFields : run.state.fields;
 }
 
 MatchRun StartMatchRun(const MatchSettings& settings, const SeatSources& sources) {

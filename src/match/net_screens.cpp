@@ -109,17 +109,6 @@ void ShowWaitingForOthers() {
     PresentScreen();
 }
 
-// Over the frame that waits for the network: whom for, across the top fields (every match has
-// two), which the next frame draws over.
-void ShowWaitingLine(const std::string& waitingFor) {
-    std::vector<char> text(waitingFor.begin(), waitingFor.end());
-    text.push_back('\0');
-    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
-    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(),
-                   static_cast<Sint16>(400 - size.w / 2), static_cast<Sint16>(150 - size.h / 2));
-    PresentScreen();
-}
-
 // The begun match in the window: this machine's people at their keys (its first seat at player
 // 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
 // shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
@@ -145,10 +134,11 @@ std::string PlayMatchInWindow(NetSession& session) {
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
     };
-    std::string waitShown;
-    view.showFrame = [ownSeats, &waitShown](const MatchRun& run) {
-        ShowFrame(run.state.fields, ownSeats);
-        waitShown.clear();
+    // Over each late field, whom it waits for; the next picture draws them.
+    FieldLines lateLines;
+    view.showFrame = [ownSeats, &lateLines](const MatchRun& run) {
+        ShowFrame(ShownFields(run), ownSeats,
+                  run.shownFields != nullptr ? lateLines : FieldLines{});
     };
     view.gameEnds = [&](const MatchRun& run, GameEnd end) {
         if (end == GameEnd::won) {
@@ -166,12 +156,7 @@ std::string PlayMatchInWindow(NetSession& session) {
     hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
         command = ReadFrameCommand(run.state.fields);
     };
-    hooks.showWaiting = [&waitShown](const std::string& waitingFor) {
-        if (waitingFor != waitShown) {
-            ShowWaitingLine(waitingFor);
-            waitShown = waitingFor;
-        }
-    };
+    hooks.showWaiting = [&lateLines](const FieldLines& lines) { lateLines = lines; };
     hooks.readyForNext = [&](const MatchRun& run) {
         const AnyKeyAnswer answer = PollAnyKey(wait);
         if (answer == AnyKeyAnswer::closed) {

@@ -1,5 +1,5 @@
-// The lockstep's window of commands by tick and seat, the local seats' commands ahead by the
-// input delay, and the fingerprints compared tick by tick.
+// The lockstep's window of commands by tick and seat, the local seats' commands as their fields
+// step them, and the fingerprints compared tick by tick.
 #include "net/lockstep.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ bool IsLocalSeat(const Lockstep& lockstep, int32_t seat) {
 }
 
 bool ScheduleLocalCommands(Lockstep& lockstep, const FrameCommand& local) {
-    if (lockstep.nextLocalTick > lockstep.nextTick + lockstep.inputDelayTicks)
+    if (lockstep.nextLocalTick >= lockstep.nextTick + ownLeadTicks)
         return false;
     const size_t slot = Slot(lockstep.nextLocalTick);
     for (int32_t seat = 0; seat < lockstep.players; ++seat) {
@@ -84,11 +84,8 @@ uint32_t NewestTicksFrom(const Lockstep& lockstep) {
                                                        : 0;
 }
 
-uint32_t OldestTickOthersMayLack(const Lockstep& lockstep) {
-    // This machine stepped tick nextTick - 1 with another's command for it, which that machine
-    // scheduled at its own tick nextTick - 1 - delay or later.
-    const uint32_t behind = static_cast<uint32_t>(lockstep.inputDelayTicks) + 1;
-    return lockstep.nextTick > behind ? lockstep.nextTick - behind : 0;
+uint32_t OldestTickOthersMayLack(const Lockstep&) {
+    return 0;
 }
 
 TickCommands NewestLocalCommand(const Lockstep& lockstep, int32_t seat) {
@@ -101,11 +98,6 @@ TickCommands NewestLocalCommand(const Lockstep& lockstep, int32_t seat) {
     return out;
 }
 
-uint32_t ReachTicks(const Lockstep& lockstep) {
-    const uint32_t delay = static_cast<uint32_t>(lockstep.inputDelayTicks);
-    return lockstep.localMachine == 0 ? 2 * delay + 2 : lockstepWindowTicks;
-}
-
 CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands) {
     if (commands.game != lockstep.game)
         return CommandVerdict::otherGame;
@@ -114,7 +106,7 @@ CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands)
     }
     const int32_t count = std::clamp<int32_t>(commands.count, 0, maxTicksPerMessage);
     const uint64_t last = static_cast<uint64_t>(commands.firstTick) + count;
-    if (last > static_cast<uint64_t>(lockstep.nextTick) + ReachTicks(lockstep)) {
+    if (last > static_cast<uint64_t>(lockstep.nextTick) + lockstepWindowTicks) {
         return CommandVerdict::beyondWindow;
     }
     SeatTicks& seat = lockstep.seats[commands.seat];
@@ -142,6 +134,18 @@ CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands)
         }
     }
     return anyNew ? CommandVerdict::accepted : CommandVerdict::repeated;
+}
+
+bool SeatCommandAt(const Lockstep& lockstep, int32_t seat, uint32_t tick, FieldControls& controls) {
+    if (seat < 0 || seat >= lockstep.players || tick < lockstep.nextTick ||
+        tick >= lockstep.nextTick + lockstepWindowTicks) {
+        return false;
+    }
+    const SeatTicks& ticks = lockstep.seats[seat];
+    if (!ticks.present[Slot(tick)])
+        return false;
+    controls = ticks.controls[Slot(tick)];
+    return true;
 }
 
 bool ReadyToStep(const Lockstep& lockstep, uint32_t tick) {

@@ -1,6 +1,10 @@
 // The window's side of a game: its command from the keys, its music, its frames and its end screen.
 #include "play/game_driver.h"
 
+#include <sge.h>
+
+#include <vector>
+
 #include "platform/clock.h"
 #include "play/gamepad_controls.h"
 #include "play/player_field.h"
@@ -32,6 +36,21 @@ void MarkQuadrant(int32_t quadrant) {
     }
 }
 
+// A line across the middle of a quadrant, on a dark band so that it reads over any pile.
+void DrawQuadrantLine(int32_t quadrant, const std::string& line) {
+    std::vector<char> text(line.begin(), line.end());
+    text.push_back('\0');
+    const QuadrantOrigin origin = QuadrantOriginOf(quadrant);
+    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
+    const int32_t x = origin.x + 200 - size.w / 2;
+    const int32_t y = origin.y + 150 - size.h / 2;
+    SDL_Rect band{static_cast<Sint16>(origin.x), static_cast<Sint16>(y - 4), 400,
+                  static_cast<Uint16>(size.h + 8)};
+    SDL_FillRect(GameAssets::screen, &band, SDL_MapRGB(GameAssets::screen->format, 0, 0, 0));
+    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(), static_cast<Sint16>(x),
+                   static_cast<Sint16>(y));
+}
+
 }  // namespace
 
 void StopGameSounds() {
@@ -60,12 +79,16 @@ FrameCommand ReadFrameCommand(const PlayerFields& fields) {
     return command;
 }
 
-void ShowFrame(const PlayerFields& fields, uint8_t markedSeats) {
+void ShowFrame(const PlayerFields& fields, uint8_t markedSeats,
+               const std::array<std::string, maxPlayers>& fieldLines) {
     PresentFields(fields);
     SetClip(0, 0, 800, 600);
     for (size_t j = 0; j < fields.size(); ++j) {
         if ((markedSeats >> j) & 1) {
             MarkQuadrant(fields[j]->quadrant);
+        }
+        if (j < fieldLines.size() && !fieldLines[j].empty()) {
+            DrawQuadrantLine(fields[j]->quadrant, fieldLines[j]);
         }
     }
     PresentFrame(FrameKind::Play);

@@ -175,8 +175,10 @@ TEST(Lockstep, AMissingSeatBlocksTheTick) {
     one.seat = 2;
     EXPECT_EQ(ReceiveCommands(lockstep, one), CommandVerdict::accepted);
     EXPECT_TRUE(ReadyToStep(lockstep, 2));
-    // The local seat runs no further ahead than the input delay: ticks 2 to 4 are scheduled.
-    EXPECT_FALSE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+    // The local seat runs on while others' commands are missing, as far as its lead allows.
+    while (ScheduleLocalCommands(lockstep, FrameCommand{})) {
+    }
+    EXPECT_EQ(lockstep.nextLocalTick, lockstep.nextTick + ownLeadTicks);
     StepTick(lockstep);
     EXPECT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
     EXPECT_FALSE(ScheduleLocalCommands(lockstep, FrameCommand{}));
@@ -184,16 +186,16 @@ TEST(Lockstep, AMissingSeatBlocksTheTick) {
 
 TEST(Lockstep, CommandsOutsideTheWindowOrTheSeatsAreRefused) {
     const SeatMap seats{0, 1, noMachine, noMachine};
-    // A joiner takes its whole window; the host no more than a machine can have scheduled, twice
-    // the delay and a tick past its own next tick.
+    // Every machine takes its whole window: another's own seats run ahead of this one's state.
     struct Case {
         int8_t local;
         uint8_t remoteSeat;
         int32_t delay;
         uint32_t lastInReach;
     };
-    for (const Case& c : {Case{1, 0, 1, lockstepWindowTicks - 1}, Case{0, 1, 1, 3},
-                          Case{0, 1, maxInputDelayTicks, 2 * maxInputDelayTicks + 1}}) {
+    for (const Case& c :
+         {Case{1, 0, 1, lockstepWindowTicks - 1}, Case{0, 1, 1, lockstepWindowTicks - 1},
+          Case{0, 1, maxInputDelayTicks, lockstepWindowTicks - 1}}) {
         Lockstep lockstep = StartLockstep(3, 2, seats, c.local, c.delay);
         TickCommands commands;
         commands.game = 3;
@@ -304,7 +306,7 @@ TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {
     // Not checkpoints, not machines of the match, too far ahead.
     EXPECT_FALSE(RecordFingerprint(lockstep, 1, 150, 1));
     EXPECT_FALSE(RecordFingerprint(lockstep, 3, 100, 1));
-    EXPECT_FALSE(RecordFingerprint(lockstep, 1, 1000, 1));
+    EXPECT_FALSE(RecordFingerprint(lockstep, 1, 2000, 1));
     EXPECT_LT(lockstep.desyncTick, 0);
 
     lockstep.nextTick = 200;

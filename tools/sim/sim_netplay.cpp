@@ -185,15 +185,14 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
             return goesOn;
         };
     }
-    // Whom a tick waits for, printed once a wait until a tick is stepped again.
-    std::string waitShown;
-    view.showFrame = [&waitShown](const MatchRun&) { waitShown.clear(); };
-    hooks.showWaiting = [&waitShown](const std::string& waitingFor) {
-        if (waitingFor != waitShown) {
-            std::printf("%s\n", waitingFor.c_str());
-            std::fflush(stdout);
-            waitShown = waitingFor;
+    // The line over each late field, printed as it appears or changes.
+    hooks.showWaiting = [](const FieldLines& lines) {
+        for (const std::string& line : lines) {
+            if (!line.empty()) {
+                std::printf("%s\n", line.c_str());
+            }
         }
+        std::fflush(stdout);
     };
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);
@@ -201,10 +200,11 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     if (options.realTime) {
         const uint32_t playedMs = std::max<uint32_t>(timeGetTime() - startMs, 1);
         std::printf("sent %" PRIu64 " bytes in %u ms (%" PRIu64
-                    " bytes/s); longest wait for a tick: %u ms\n",
+                    " bytes/s); longest wait for a tick: %u ms\n"
+                    "longest own-field wait: %u ms\n",
                     SessionBytesSent(session) - bytesBefore, playedMs,
                     (SessionBytesSent(session) - bytesBefore) * 1000 / playedMs,
-                    result.longestTickWaitMs);
+                    result.longestTickWaitMs, result.longestOwnWaitMs);
     }
     if (!result.replayPath.empty()) {
         std::printf("replay kept in %s\n", result.replayPath.c_str());

@@ -246,8 +246,12 @@ void PlayRound(Third& third, uint32_t nowMs) {
         }
         third.quiet = true;
     }
+    // Its seat runs a few ticks ahead of its state, as the honest machines' keyless seats could,
+    // and its ticks come a few at a time.
+    constexpr uint32_t leadTicks = 5;
     if (!third.quiet && !Withholds(third, nowMs)) {
-        while (SendLocalTick(session, FrameCommand{})) {
+        while (session.lockstep.nextLocalTick < session.lockstep.nextTick + leadTicks &&
+               SendLocalTick(session, FrameCommand{})) {
         }
     }
     while (ReadyToStep(session.lockstep, session.lockstep.nextTick)) StepTick(session.lockstep);
