@@ -49,6 +49,8 @@ struct Lockstep {
     uint32_t nextTick = 0;
     // The tick the local seats' next command is for.
     uint32_t nextLocalTick = 0;
+    // By seat, how many of its first ticks this machine holds (HeldTicks), for the others' seats.
+    std::array<uint32_t, maxPlayers> held{};
     std::array<SeatTicks, maxPlayers> seats{};
     std::array<std::array<FingerprintSlot, fingerprintSlots>, maxMachines> fingerprints{};
     // The first tick whose fingerprints differed between two machines, or -1.
@@ -66,21 +68,13 @@ bool IsLocalSeat(const Lockstep& lockstep, int32_t seat);
 // tick is less than ownLeadTicks ahead of the next tick to step; returns whether it did.
 bool ScheduleLocalCommands(Lockstep& lockstep, const FrameCommand& local);
 
-// Up to maxTicksPerMessage scheduled ticks of a local seat from `fromTick` (or the first tick
-// anyone sends), to send (again); false when none is there.
-bool LocalCommandsToSend(const Lockstep& lockstep, int32_t seat, uint32_t fromTick,
-                         TickCommands& out);
+// How many of the seat's first ticks of the game this machine holds (has, or stepped): a local
+// seat's scheduled ones, another's as far as they came without a gap.
+uint32_t HeldTicks(const Lockstep& lockstep, int32_t seat);
 
-// Where the newest maxTicksPerMessage scheduled ticks begin.
-uint32_t NewestTicksFrom(const Lockstep& lockstep);
-
-// The oldest local tick another machine may still lack: any of the game's, since its state may
-// trail this machine's own seats by their whole lead, and a machine that began the game later
-// dropped the ticks sent before as another game's.
-uint32_t OldestTickOthersMayLack(const Lockstep& lockstep);
-
-// The newest scheduled tick of a local seat alone.
-TickCommands NewestLocalCommand(const Lockstep& lockstep, int32_t seat);
+// Up to maxTicksPerMessage of the ticks this machine holds of a seat, from `fromTick` (or the first
+// tick anyone sends), to send (again); false when it holds none from there.
+bool HeldTicksFrom(const Lockstep& lockstep, int32_t seat, uint32_t fromTick, TickCommands& out);
 
 enum class CommandVerdict : uint8_t {
     // At least one tick was new.

@@ -13,6 +13,7 @@
 #include "net/host_address.h"
 #include "net/lockstep.h"
 #include "net/net_message.h"
+#include "net/tick_batch.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -62,6 +63,9 @@ struct NetPeer {
     bool heard = false;
     uint32_t lastHeardMs = 0;
     NetDrops drops;
+    // The ticks carried to it in the game this machine plays, and when a batch last went to it.
+    BatchPeer ticks;
+    uint32_t lastBatchMs = 0;
 };
 
 enum class NetEventType : uint8_t {
@@ -126,9 +130,6 @@ struct NetSession {
     std::array<bool, maxPeerSlots> answeringSeen{};
     std::array<uint32_t, maxPeerSlots> answeringSinceMs{};
     uint32_t lastPingMs = 0;
-    uint32_t lastResendMs = 0;
-    // The next local tick to send again while waiting.
-    uint32_t resendFrom = 0;
 };
 
 // Starts ENet once per process; false when it cannot.
@@ -172,8 +173,8 @@ void SetLobbySetup(NetSession& session, const MatchSettings& setup);
 // measured so far); false when fewer than two seats are taken.
 bool StartNetMatch(NetSession& session, MatchStart start);
 
-// Schedules the local seats' controls for the next local tick and sends them (again) to the
-// others; false when the input delay is already covered.
+// Schedules the local seats' controls for the next local tick, which the next batches carry to
+// the others; false when the local seats are already as far ahead as they may run.
 bool SendLocalTick(NetSession& session, const FrameCommand& local);
 
 // Keeps and sends this machine's fingerprint of the piles after stepping to `tick`.

@@ -158,12 +158,12 @@ grep -q '^a machine with another version of Vorlith (v0\.01) was refused$' "$wor
 
 # The same version text with another network protocol: both protocols are named.
 host protocol-0 20 --players 2 --wait 3
-VORLITH_SIM_CLAIM_PROTOCOL=3 join protocol-1 20 "$host_port"
+VORLITH_SIM_CLAIM_PROTOCOL=4 join protocol-1 20 "$host_port"
 wait "$join_pid" && fail "a joiner of another protocol was let in"
 wait "$host_pid" && fail "a host that refused its only joiner started a match"
-grep -q 'vorlith-sim: the host runs another version of Vorlith (v0\.65 with network protocol 2), this is v0\.65 with network protocol 3$' \
+grep -q 'vorlith-sim: the host runs another version of Vorlith (v0\.65 with network protocol 3), this is v0\.65 with network protocol 4$' \
     "$work/protocol-1.err" || fail "the joiner did not name both protocols: $(cat "$work/protocol-1.err")"
-grep -q '^a machine with another version of Vorlith (v0\.65 with network protocol 3) was refused$' \
+grep -q '^a machine with another version of Vorlith (v0\.65 with network protocol 4) was refused$' \
     "$work/protocol-0.out" || fail "the host did not name the joiner's protocol"
 
 # Another archive (the same files packed in another order): refused on both sides.
