@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "match/leave_question.h"
 #include "match/net_match.h"
 #include "match/net_menus.h"
 #include "match/setup_menu.h"
@@ -128,17 +129,27 @@ std::string PlayMatchInWindow(NetSession& session) {
     bool readied = false;
     bool closed = false;
 
+    LeaveQuestion leaving;
     MatchView view;
-    view.gameStarts = [](const MatchRun& run) {
+    view.gameStarts = [&leaving](const MatchRun& run) {
+        leaving = LeaveQuestion{};
         StartGameMusicAndClock(run.settings.themes[static_cast<size_t>(run.game)]);
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
     };
-    // Over each late field, whom it waits for; the next picture draws them.
+    // Over each late field, whom it waits for (the next picture draws them), and the question
+    // Escape asks.
     FieldLines lateLines;
-    view.showFrame = [ownSeats, &lateLines](const MatchRun& run) {
-        ShowFrame(ShownFields(run), ownSeats,
-                  run.shownFields != nullptr ? lateLines : FieldLines{});
+    bool questionShown = false;
+    view.showFrame = [ownSeats, &lateLines, &leaving, &questionShown](const MatchRun& run) {
+        // The game's end answers the question too; the backdrop comes back where it stood.
+        const bool ask = leaving.asking && run.shownFields != nullptr;
+        if (questionShown && !ask) {
+            SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
+        }
+        questionShown = ask;
+        ShowFrame(ShownFields(run), ownSeats, run.shownFields != nullptr ? lateLines : FieldLines{},
+                  ask ? leaveQuestionText : "");
     };
     view.gameEnds = [&](const MatchRun& run, GameEnd end) {
         if (end == GameEnd::won) {
@@ -153,8 +164,14 @@ std::string PlayMatchInWindow(NetSession& session) {
     NetMatchHooks hooks;
     hooks.nowMs = timeGetTime;
     hooks.paced = true;
-    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
+    // Escape only asks: leaving ends the match for every machine. Closing the window leaves.
+    hooks.readLocal = [&leaving](const MatchRun& run, FrameCommand& command) {
         command = ReadFrameCommand(run.state.fields);
+        const bool escapeDown = GameAssets::keyState[SDLK_ESCAPE] != 0;
+        const bool closeRequested = command.aborted && !escapeDown;
+        command.aborted =
+            AnswerLeaveQuestion(leaving, escapeDown, GameAssets::keyState[SDLK_RETURN] != 0) ||
+            closeRequested;
     };
     hooks.showWaiting = [&lateLines](const FieldLines& lines) { lateLines = lines; };
     hooks.readyForNext = [&](const MatchRun& run) {

@@ -36,19 +36,17 @@ void MarkQuadrant(int32_t quadrant) {
     }
 }
 
-// A line across the middle of a quadrant, on a dark band so that it reads over any pile.
-void DrawQuadrantLine(int32_t quadrant, const std::string& line) {
+// A line centred on (x, y), on a dark band `width` wide so that it reads over any pile.
+void DrawBandedLine(int32_t x, int32_t y, int32_t width, const std::string& line) {
     std::vector<char> text(line.begin(), line.end());
     text.push_back('\0');
-    const QuadrantOrigin origin = QuadrantOriginOf(quadrant);
     const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
-    const int32_t x = origin.x + 200 - size.w / 2;
-    const int32_t y = origin.y + 150 - size.h / 2;
-    SDL_Rect band{static_cast<Sint16>(origin.x), static_cast<Sint16>(y - 4), 400,
-                  static_cast<Uint16>(size.h + 8)};
+    const int32_t top = y - size.h / 2;
+    SDL_Rect band{static_cast<Sint16>(x - width / 2), static_cast<Sint16>(top - 4),
+                  static_cast<Uint16>(width), static_cast<Uint16>(size.h + 8)};
     SDL_FillRect(GameAssets::screen, &band, SDL_MapRGB(GameAssets::screen->format, 0, 0, 0));
-    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(), static_cast<Sint16>(x),
-                   static_cast<Sint16>(y));
+    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(),
+                   static_cast<Sint16>(x - size.w / 2), static_cast<Sint16>(top));
 }
 
 }  // namespace
@@ -80,7 +78,8 @@ FrameCommand ReadFrameCommand(const PlayerFields& fields) {
 }
 
 void ShowFrame(const PlayerFields& fields, uint8_t markedSeats,
-               const std::array<std::string, maxPlayers>& fieldLines) {
+               const std::array<std::string, maxPlayers>& fieldLines,
+               const std::string& centreLine) {
     PresentFields(fields);
     SetClip(0, 0, 800, 600);
     for (size_t j = 0; j < fields.size(); ++j) {
@@ -88,8 +87,12 @@ void ShowFrame(const PlayerFields& fields, uint8_t markedSeats,
             MarkQuadrant(fields[j]->quadrant);
         }
         if (j < fieldLines.size() && !fieldLines[j].empty()) {
-            DrawQuadrantLine(fields[j]->quadrant, fieldLines[j]);
+            const QuadrantOrigin origin = QuadrantOriginOf(fields[j]->quadrant);
+            DrawBandedLine(origin.x + 200, origin.y + 150, 400, fieldLines[j]);
         }
+    }
+    if (!centreLine.empty()) {
+        DrawBandedLine(400, 300, 800, centreLine);
     }
     PresentFrame(FrameKind::Play);
     GameAssets::framePrev = GameAssets::frameNow;

@@ -23,10 +23,12 @@ FrameCommand ReadFrameCommand(const PlayerFields& fields);
 
 // Shows the frame whose rules just ran: every field's presentation, an outline on the quadrant of
 // each field whose bit is set in markedSeats (bit k for fields[k]: a network match's own seats),
-// fieldLines[k] across the middle of fields[k]'s quadrant (a network match's late fields), then
-// the whole screen at once; the frame clock moves on to this frame.
+// fieldLines[k] across the middle of fields[k]'s quadrant (a network match's late fields) and
+// centreLine across the middle of the screen (a question), then the whole screen at once; the
+// frame clock moves on to this frame.
 void ShowFrame(const PlayerFields& fields, uint8_t markedSeats = 0,
-               const std::array<std::string, maxPlayers>& fieldLines = {});
+               const std::array<std::string, maxPlayers>& fieldLines = {},
+               const std::string& centreLine = std::string());
 
 // Stops the game's sounds and music.
 void StopGameSounds();

@@ -178,6 +178,28 @@ changed "$HOST_PLAY" "$INNER1" "$HOST_PLAY" "$INNER2" || fail "the held keys did
 changed "$JOIN_PLAY" "$INNER1" "$JOIN_PLAY" "$INNER2" || fail "the held keys did not steer (joiner)"
 note "both machines play, each with its own quadrant outlined, steered by both"
 
+# Escape asks before leaving, across the middle of the screen, while the fields go on; a second
+# Escape takes the question back and the match goes on.
+QUESTION="800x$(font_height)+0+$((300 - $(font_height) / 2))"
+on 1
+shot 117_before_question
+BEFORE_QUESTION=$LAST_SHOT
+tap Escape
+sleep 0.5
+shot 117_leave_question
+ASKED=$LAST_SHOT
+sleep 0.5
+shot 117_still_asking
+changed "$ASKED" "$QUESTION" "$BEFORE_QUESTION" || fail "Escape asked nothing"
+same_region "$LAST_SHOT" "$QUESTION" "$ASKED" || fail "the question did not stay"
+changed "$LAST_SHOT" 400x300+400+0 "$ASKED" || fail "the fields stopped under the question"
+tap Escape
+sleep 0.5
+shot 117_question_taken_back
+changed "$LAST_SHOT" "$QUESTION" "$ASKED" || fail "a second Escape did not take the question back"
+game_running || fail "the host left on Escape"
+note "Escape asks before leaving a network game, and a second Escape takes the question back"
+
 on 1
 HOST_WINNER=$(end_screen_winner 117_end_screen) || fail "no end screen on the host"
 on 2
