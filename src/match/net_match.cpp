@@ -201,6 +201,10 @@ struct TickFeed {
             }
             // A field is late while this machine's own have passed it and it waits for commands.
             const bool behind = !topped[seat] && shownTicks[seat] < ownTick;
+            if (hooks.paced && !topped[seat]) {
+                const uint32_t ticks = behind ? ownTick - shownTicks[seat] : 0;
+                ++result.othersBehind[std::min<size_t>(ticks, result.othersBehind.size() - 1)];
+            }
             if (!behind || shownTicks[seat] != movedTicks[seat]) {
                 movedMs[seat] = roundMs;
                 movedTicks[seat] = shownTicks[seat];
@@ -336,6 +340,26 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, const MatchR
 }
 
 }  // namespace
+
+BehindFigures OthersBehind(const NetMatchResult& result) {
+    BehindFigures figures;
+    uint64_t total = 0;
+    for (uint64_t count : result.othersBehind) total += count;
+    uint64_t seen = 0;
+    bool medianFound = false;
+    for (size_t ticks = 0; ticks < result.othersBehind.size(); ++ticks) {
+        const uint64_t count = result.othersBehind[ticks];
+        seen += count;
+        if (!medianFound && count > 0 && 2 * seen >= total) {
+            figures.medianTicks = static_cast<uint32_t>(ticks);
+            medianFound = true;
+        }
+        if (count > 0) {
+            figures.worstTicks = static_cast<uint32_t>(ticks);
+        }
+    }
+    return figures;
+}
 
 MatchSettings NetMatchSettings(const MatchStart& start) {
     MatchSettings settings = start.settings;

@@ -82,7 +82,18 @@ struct NetMatchResult {
     uint32_t longestTickWaitMs = 0;
     // The longest time this machine's own fields were held behind their clock, in ms (paced runs).
     uint32_t longestOwnWaitMs = 0;
+    // How many ticks the others' fields stood behind this machine's own, counted once a round for
+    // each (paced runs), by ticks behind (the last count: that many or more).
+    std::array<uint64_t, 256> othersBehind{};
 };
+
+// The median and the worst of the others' fields' ticks behind this machine's own.
+struct BehindFigures {
+    uint32_t medianTicks = 0;
+    uint32_t worstTicks = 0;
+};
+
+BehindFigures OthersBehind(const NetMatchResult& result);
 
 // Plays the session's begun match (session.match) from its first game through the match runner,
 // shown through view (which shows ShownFields(run)): this machine's seats are its people at their

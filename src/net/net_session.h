@@ -157,6 +157,8 @@ bool SessionSettled(const NetSession& session);
 // Bytes this machine has sent in UDP datagrams since it hosted or joined (ENet's headers
 // included).
 uint64_t SessionBytesSent(const NetSession& session);
+// The UDP datagrams those bytes went in: each has 28 bytes of UDP and IPv4 headers more.
+uint64_t SessionDatagramsSent(const NetSession& session);
 
 // Tells the others this machine leaves, and closes everything. Safe on a closed session.
 void CloseSession(NetSession& session);

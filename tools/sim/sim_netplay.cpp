@@ -196,6 +196,7 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     };
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);
+    const uint64_t datagramsBefore = SessionDatagramsSent(session);
     const NetMatchResult result = PlayNetMatch(session, hooks, view);
     if (options.realTime) {
         const uint32_t playedMs = std::max<uint32_t>(timeGetTime() - startMs, 1);
@@ -205,6 +206,12 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
                     SessionBytesSent(session) - bytesBefore, playedMs,
                     (SessionBytesSent(session) - bytesBefore) * 1000 / playedMs,
                     result.longestTickWaitMs, result.longestOwnWaitMs);
+        const BehindFigures behind = OthersBehind(result);
+        std::printf("datagrams sent: %" PRIu64
+                    "\n"
+                    "others' fields behind the own: median %u ticks, worst %u ticks\n",
+                    SessionDatagramsSent(session) - datagramsBefore, behind.medianTicks,
+                    behind.worstTicks);
     }
     if (!result.replayPath.empty()) {
         std::printf("replay kept in %s\n", result.replayPath.c_str());
