@@ -107,14 +107,18 @@ struct Reader {
             invalid = true;
         value = static_cast<T>(byte);
     }
-    // At most five bytes, as a 32-bit number takes.
+    // At most five bytes, as a 32-bit number takes, and no more than it needs (a last byte of 0
+    // after another): every number has one spelling.
     void Varint(uint32_t& value) {
         uint64_t read = 0;
         for (int32_t shift = 0;; shift += 7) {
             const uint8_t byte = Next();
             read |= static_cast<uint64_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0 || failed)
+            if ((byte & 0x80) == 0 || failed) {
+                if (byte == 0 && shift > 0)
+                    invalid = true;
                 break;
+            }
             if (shift >= 28) {
                 // Too long for 32 bits: the rest of it is passed over, the message refused.
                 invalid = true;
@@ -136,9 +140,13 @@ struct Reader {
         }
         count = static_cast<uint16_t>(value);
     }
+    // The bits past the last tick are 0.
     void Packed(std::array<FieldControls, maxTicksPerMessage>& controls, uint16_t count) {
         for (int32_t i = 0; i < count; i += 4) {
             const uint8_t byte = Next();
+            const int32_t ticks = std::min(4, count - i);
+            if (ticks < 4 && (byte >> (2 * ticks)) != 0)
+                invalid = true;
             for (int32_t j = 0; j < 4 && i + j < count; ++j) {
                 const uint8_t bits = static_cast<uint8_t>(byte >> (2 * j));
                 controls[static_cast<size_t>(i + j)] =

@@ -174,6 +174,9 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
     const std::vector<uint8_t> batch = Bytes(small);
     std::vector<uint8_t> longVarint = batch;
     longVarint.insert(longVarint.begin() + 9, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    std::vector<uint8_t> overlong = batch;
+    overlong.at(9) = 0x85;  // 5 spelt in two bytes
+    overlong.insert(overlong.begin() + 10, 0x00);
     std::vector<uint8_t> tooManyTicks = batch;
     tooManyTicks.at(12) = 0x91;  // 401, in two bytes
     tooManyTicks.insert(tooManyTicks.begin() + 13, 0x03);
@@ -196,6 +199,8 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
         {"held mask of a fifth seat", With(batch, 8, 0b10010), DecodeError::badValue},
         {"run mask of a fifth seat", With(batch, 10, 0b10001), DecodeError::badValue},
         {"a varint of six bytes", longVarint, DecodeError::badValue},
+        {"a number spelt longer than it needs", overlong, DecodeError::badValue},
+        {"bits past the last tick", With(batch, 13, 0b010000), DecodeError::badValue},
         {"no ticks", With(batch, 12, 0), DecodeError::badValue},
         {"more ticks than a batch carries", tooManyTicks, DecodeError::badValue},
         {"ticks past the end", With(batch, 12, 9), DecodeError::badLength},
