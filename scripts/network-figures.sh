@@ -103,7 +103,7 @@ with_headers() {
 
 # floor MACHINES HOSTING: the least a machine could send a second in batches of ours: 2 bits a tick
 # of each seat it carries to each machine it sends to (the host every other seat to each joiner,
-# a joiner its own to the host), in 40 datagrams a second to each, each with 28 bytes of UDP and
+# a joiner its own to the host), in 33 datagrams a second to each, each with 28 bytes of UDP and
 # IPv4, ENet's 10 (its header and the command's) and our 7 of message header.
 floor() {
     local machines="$1" hosting="$2" destinations seats
@@ -112,7 +112,7 @@ floor() {
     else
         destinations=1 seats=1
     fi
-    echo $((destinations * (seats * 100 * 2 / 8 + 40 * (28 + 10 + 7))))
+    echo $((destinations * (seats * 100 * 2 / 8 + 33 * (28 + 10 + 7))))
 }
 
 # pair NAME TICKS DELAY LOSS: a paced host and a joiner through a relay, to the end of the match.
@@ -127,7 +127,7 @@ pair() {
 
 # 1. Two, three and four machines, one seat each, straight on the loopback: 10 s of play each.
 echo "bytes sent a second, one seat a machine, 1000 ticks (10 s) paced on the loopback, UDP/IPv4"
-echo "headers counted (the floor: 2 bits a seat a tick and the headers of 40 batches a second):"
+echo "headers counted (the floor: 2 bits a seat a tick and the headers of 33 batches a second):"
 printf '  %-9s %-10s %10s %10s %10s %12s\n' machines machine bytes/s datagrams "floor" "own wait"
 for count in 2 3 4; do
     machines=()

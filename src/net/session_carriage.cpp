@@ -15,9 +15,9 @@
 
 namespace {
 
-// At most this many batches a second go to each machine: a joiner sends under 3 KB a second with
-// the headers, and the others' fields are shown at most this much later.
-constexpr uint32_t batchEveryMs = 25;
+// A batch goes to each machine at most this often (some 33 a second): a joiner sends under 3 KB a
+// second with the headers, and the others' fields are shown at most this much later.
+constexpr uint32_t batchEveryMs = 30;
 
 // The seats whose ticks this machine carries to a machine (a joiner its own seats' to the host,
 // the host every seat's but the machine's own) and those whose ticks it takes from there (the
