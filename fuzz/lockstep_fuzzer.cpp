@@ -1,14 +1,16 @@
-// Feeds the host's lockstep a stream of tick commands of player 3's seat from a hostile or broken
-// machine. The host passes on every message it takes (accepted or repeated) to the machine of
-// player 2; the two honest machines send each other their own seats' ticks and step whatever is
-// ready. Beyond what the sanitizers see, three things must hold after every message: one whose
-// verdict is not "accepted" leaves the seat's ticks as they were, and one that is changes only
-// ticks that were not there; both machines step the same commands; and every tick the host
-// stepped, the other machine has too, or can still step once it gets that far.
+// Feeds the host's lockstep a stream of tick batches of player 3's seat from a hostile or broken
+// machine. The host passes on every run it takes (accepted or repeated) to the machine of player
+// 2; the two honest machines send each other their own seats' ticks and step whatever is ready.
+// Beyond what the sanitizers see, four things must hold after every batch: one whose verdict is
+// not "accepted" leaves the seat's ticks as they were, and one that is changes only ticks that were
+// not there; both machines step the same commands; every tick the host stepped, the other machine
+// has too, or can still step once it gets that far; and the host's batch back to the hostile
+// machine, whatever that said it holds, carries only ticks the host holds, from where it said.
 //
 // Input: a byte for the input delay, then records of 12 bytes: a byte whose low bit asks for a
-// step only, the first tick (16 bits, little-endian), a count (1 to 8) and eight bytes of controls
-// (bit 0 left, bit 1 right).
+// step only and whose second bit says the batch also claims to hold the first tick's number of
+// the others' ticks, the first tick (16 bits, little-endian), a count (1 to 8) and eight bytes of
+// controls (bit 0 left, bit 1 right).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +18,13 @@
 #include <vector>
 
 #include "net/lockstep.h"
+#include "net/tick_batch.h"
 
 namespace {
 
 constexpr uint8_t hostileSeat = 2;
 constexpr size_t recordBytes = 12;
+constexpr int32_t recordTicks = 8;
 // A run steps no further, so that every input stays quick.
 constexpr uint32_t lastTick = 2000;
 
@@ -44,9 +48,11 @@ bool Advance(Machine& machine, Machine& other, uint8_t ownSeat) {
     bool moved = false;
     while (machine.lockstep.nextTick < lastTick &&
            ScheduleLocalCommands(machine.lockstep, FrameCommand{})) {
-        const CommandVerdict verdict =
-            ReceiveCommands(other.lockstep, NewestLocalCommand(machine.lockstep, ownSeat));
-        Check(verdict == CommandVerdict::accepted || verdict == CommandVerdict::repeated);
+        TickCommands newest;
+        if (HeldTicksFrom(machine.lockstep, ownSeat, machine.lockstep.nextLocalTick - 1, newest)) {
+            const CommandVerdict verdict = ReceiveCommands(other.lockstep, newest);
+            Check(verdict == CommandVerdict::accepted || verdict == CommandVerdict::repeated);
+        }
         moved = true;
     }
     while (machine.lockstep.nextTick < lastTick &&
@@ -92,15 +98,37 @@ void CheckPassedOn(const Machine& host, const Machine& onward) {
     }
 }
 
-TickCommands ReadCommands(const uint8_t* record) {
-    TickCommands commands;
+TickBatch ReadBatch(const uint8_t* record) {
+    TickBatch batch;
+    batch.runMask = 1 << hostileSeat;
+    TickCommands& commands = batch.runs[hostileSeat];
     commands.seat = hostileSeat;
     commands.firstTick = static_cast<uint32_t>(record[1] | (record[2] << 8));
-    commands.count = static_cast<uint8_t>(1 + record[3] % maxTicksPerMessage);
-    for (int32_t i = 0; i < maxTicksPerMessage; ++i) {
+    commands.count = static_cast<uint16_t>(1 + record[3] % recordTicks);
+    for (int32_t i = 0; i < recordTicks; ++i) {
         commands.controls[i] = FieldControls{(record[4 + i] & 1) != 0, (record[4 + i] & 2) != 0};
     }
-    return commands;
+    if (record[0] & 2) {
+        batch.heldMask = 0b011;
+        batch.held = {commands.firstTick, commands.firstTick * 7u, 0, 0};
+    }
+    return batch;
+}
+
+// The host's batch to the hostile machine carries the honest seats' ticks it holds, from where
+// the hostile one said it holds them.
+void CheckBatchBack(const Machine& host, BatchPeer& hostile) {
+    TickBatch back;
+    if (!MakeTickBatch(host.lockstep, 0b011, 1 << hostileSeat, hostile, back))
+        return;
+    for (int32_t seat = 0; seat < 2; ++seat) {
+        if (!((back.runMask >> seat) & 1))
+            continue;
+        const TickCommands& run = back.runs[seat];
+        Check(run.count >= 1 && run.count <= maxTicksPerMessage);
+        Check(run.firstTick >= hostile.hasTicks[seat]);
+        Check(run.firstTick + run.count <= HeldTicks(host.lockstep, seat));
+    }
 }
 
 }  // namespace
@@ -113,20 +141,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Machine host{StartLockstep(0, 3, seats, 0, delay), {}};
     Machine onward{StartLockstep(0, 3, seats, 1, delay), {}};
     StepBoth(host, onward);
+    BatchPeer hostile;
     for (size_t at = 1; at + recordBytes <= size; at += recordBytes) {
         const uint8_t* record = data + at;
         if ((record[0] & 1) == 0) {
-            const TickCommands commands = ReadCommands(record);
+            const TickBatch batch = ReadBatch(record);
             const SeatTicks before = host.lockstep.seats[hostileSeat];
-            const CommandVerdict verdict = ReceiveCommands(host.lockstep, commands);
+            const uint32_t heldBefore = HeldTicks(host.lockstep, hostileSeat);
+            // The verdict the run gets, as the batch's drops show it.
+            Lockstep probe = host.lockstep;
+            const CommandVerdict verdict = ReceiveCommands(probe, batch.runs[hostileSeat]);
+            const BatchDrops drops = TakeTickBatch(host.lockstep, batch, 1 << hostileSeat, hostile);
+            Check((drops.outOfOrder == 0) == (verdict != CommandVerdict::beyondWindow &&
+                                              verdict != CommandVerdict::conflicting));
             CheckKept(before, host.lockstep.seats[hostileSeat], verdict);
+            Check(HeldTicks(host.lockstep, hostileSeat) >= heldBefore);
             if (verdict == CommandVerdict::accepted || verdict == CommandVerdict::repeated) {
-                ReceiveCommands(onward.lockstep, commands);
+                ReceiveCommands(onward.lockstep, batch.runs[hostileSeat]);
             }
         }
         StepBoth(host, onward);
         CheckSameSteps(host, onward);
         CheckPassedOn(host, onward);
+        CheckBatchBack(host, hostile);
     }
     return 0;
 }

@@ -1,10 +1,10 @@
 #!/bin/bash
 # The network matches measured: headless machines (vorlith-sim --host / --join, computers at their
 # seats, ticks paced at 10 ms as a window plays them) on the loopback, through netrelay where a
-# round trip or loss is wanted. Prints three tables: the bytes a second each machine of a
-# four-machine match sends; the input delay the host chooses at 0, 60 and 200 ms round trip, with
-# the round trip it measured; and the longest wait for a tick of each machine at 60 ms round trip,
-# without loss and with 2 % of the datagrams lost each way. One match at a time, since each machine
+# round trip or loss is wanted. Prints three tables: the bytes a second each machine of a two-,
+# three- and four-machine match sends beside the floor; how far the other field stands behind
+# one's own at 0, 60, 200 and 400 ms round trip; and the longest one's own field waited at 200 ms
+# round trip with 5 % of the datagrams lost each way. One match at a time, since each machine
 # paces itself by the clock. Exits 1 at the first machine that fails or does not play its match to
 # its end.
 # Usage: scripts/network-figures.sh RUN_DIR BINARY_DIR
@@ -82,10 +82,37 @@ sent() {
         "$work/$1.out" | awk -v field="$2" '{ print $field }'
 }
 
-# chosen NAME: "TICKS RTT" from the machine's "match:" line.
-chosen() {
-    sed -n 's/^match: .* input delay \([0-9]*\) ticks round trip \(-\{0,1\}[0-9]*\) ms$/\1 \2/p' \
+# datagrams NAME: how many datagrams the machine sent.
+datagrams() { sed -n 's/^datagrams sent: \([0-9]*\)$/\1/p' "$work/$1.out"; }
+
+# own_wait NAME: the longest the machine's own fields were held, in ms.
+own_wait() { sed -n 's/^longest own-field wait: \([0-9]*\) ms$/\1/p' "$work/$1.out"; }
+
+# behind NAME: "MEDIAN WORST", the others' fields' ticks behind the machine's own.
+behind() {
+    sed -n "s/^others' fields behind the own: median \([0-9]*\) ticks, worst \([0-9]*\) ticks$/\1 \2/p" \
         "$work/$1.out"
+}
+
+# with_headers NAME: the bytes a second the machine sent, 28 bytes of UDP and IPv4 a datagram
+# counted.
+with_headers() {
+    awk -v bytes="$(sent "$1" 1)" -v ms="$(sent "$1" 2)" -v count="$(datagrams "$1")" \
+        'BEGIN { printf "%.0f", (bytes + 28 * count) * 1000 / ms }'
+}
+
+# floor MACHINES HOSTING: the least a machine could send a second in batches of ours: 2 bits a tick
+# of each seat it carries to each machine it sends to (the host every other seat to each joiner,
+# a joiner its own to the host), in 33 datagrams a second to each, each with 28 bytes of UDP and
+# IPv4, ENet's 10 (its header and the command's) and our 7 of message header.
+floor() {
+    local machines="$1" hosting="$2" destinations seats
+    if [ "$hosting" = yes ]; then
+        destinations=$((machines - 1)) seats=$((machines - 1))
+    else
+        destinations=1 seats=1
+    fi
+    echo $((destinations * (seats * 100 * 2 / 8 + 33 * (28 + 10 + 7))))
 }
 
 # pair NAME TICKS DELAY LOSS: a paced host and a joiner through a relay, to the end of the match.
@@ -98,43 +125,48 @@ pair() {
     kill "$relay_pid" 2>/dev/null
 }
 
-# 1. Four machines, one seat each, straight on the loopback: 30 s of play.
-machines=()
-host four-0 --players 4 --seed 21 --max-ticks 3000
-for m in 1 2 3; do
-    join "four-$m" "$host_port" --max-ticks 3000
-done
-finish
-read -r ticks measured <<<"$(chosen four-0)"
-echo "bytes sent, four machines one seat each, 3000 ticks (30 s) paced, loopback (ENet's bytes, no UDP/IP headers):"
-printf '  %-10s %10s %10s %8s %14s\n' machine bytes/s bytes ms "longest wait"
-for m in 0 1 2 3; do
-    label=host
-    [ "$m" = 0 ] || label="joiner $m"
-    printf '  %-10s %10s %10s %8s %11s ms\n' "$label" "$(sent "four-$m" 3)" "$(sent "four-$m" 1)" \
-        "$(sent "four-$m" 2)" "$(sent "four-$m" 4)"
-done
-echo "  (input delay ${ticks:-?} ticks at the ${measured:-?} ms round trip the host measured)"
-echo
-
-# 2. The input delay the host chooses, two machines through the relay: 3 s of play each.
-echo "input delay chosen, two machines through netrelay (--delay each way = half the round trip):"
-printf '  %-12s %14s %12s %20s\n' "round trip" "--delay each" "measured" "input delay"
-for trip in 0 60 200; do
-    pair "delay$trip" 300 $((trip / 2)) 0
-    read -r ticks measured <<<"$(chosen "delay$trip-0")"
-    printf '  %-12s %11s ms %9s ms %8s ticks = %3s ms\n' "$trip ms" $((trip / 2)) "${measured:-?}" \
-        "${ticks:-?}" $((${ticks:-0} * 10))
+# 1. Two, three and four machines, one seat each, straight on the loopback: 10 s of play each.
+echo "bytes sent a second, one seat a machine, 1000 ticks (10 s) paced on the loopback, UDP/IPv4"
+echo "headers counted (the floor: 2 bits a seat a tick and the headers of 33 batches a second):"
+printf '  %-9s %-10s %10s %10s %10s %12s\n' machines machine bytes/s datagrams "floor" "own wait"
+for count in 2 3 4; do
+    machines=()
+    host "m$count-0" --players "$count" --seed 21 --max-ticks 1000
+    for m in $(seq 1 $((count - 1))); do
+        join "m$count-$m" "$host_port" --max-ticks 1000
+    done
+    finish
+    for m in $(seq 0 $((count - 1))); do
+        label=host hosting=yes
+        [ "$m" = 0 ] || label="joiner $m" hosting=no
+        printf '  %-9s %-10s %10s %10s %10s %9s ms\n' "$count" "$label" "$(with_headers "m$count-$m")" \
+            "$(datagrams "m$count-$m")" "$(floor "$count" "$hosting")" "$(own_wait "m$count-$m")"
+    done
 done
 echo
 
-# 3. The longest wait for a tick at 60 ms round trip, without loss and with 2 % lost each way:
-# 20 s each.
-echo "longest wait for a tick, two machines through netrelay at 60 ms round trip, 2000 ticks (20 s) paced:"
-printf '  %-10s %12s %12s %12s %12s\n' loss measured "input delay" "host" "joiner"
-for loss in 0 2; do
-    pair "loss$loss" 2000 30 "$loss"
-    read -r ticks measured <<<"$(chosen "loss$loss-0")"
-    printf '  %-10s %9s ms %6s ticks %9s ms %9s ms\n' "$loss %" "${measured:-?}" "${ticks:-?}" \
-        "$(sent "loss$loss-0" 4)" "$(sent "loss$loss-1" 4)"
+# 2. How far the other field stands behind one's own, against half the round trip, and the
+# longest one's own field waited: two machines through the relay, 10 s each.
+echo "the other field behind one's own, two machines through netrelay, 1000 ticks (10 s) paced:"
+echo "(each machine starts a game's clock when it hears the game starts, so the host sees the"
+echo "joiner's field about a round trip behind and the joiner the host's about none: half on average)"
+printf '  %-11s %8s %14s %14s %14s %14s %10s\n' "round trip" "half" "host median" "host worst" \
+    "joiner median" "joiner worst" "own wait"
+for trip in 0 60 200 400; do
+    pair "trip$trip" 1000 $((trip / 2)) 0
+    read -r median worst <<<"$(behind "trip$trip-0")"
+    read -r joinerMedian joinerWorst <<<"$(behind "trip$trip-1")"
+    wait_ms=$(($(own_wait "trip$trip-0") + $(own_wait "trip$trip-1")))
+    printf '  %-11s %2s ticks %8s ticks %8s ticks %8s ticks %8s ticks %7s ms\n' "$trip ms" \
+        $((trip / 20)) "${median:-?}" "${worst:-?}" "${joinerMedian:-?}" "${joinerWorst:-?}" \
+        "$wait_ms"
 done
+echo
+
+# 3. The longest one's own field waited at 200 ms round trip with 5 % of the datagrams lost each
+# way (it must be 0): 20 s.
+echo "longest own-field wait, two machines through netrelay at 200 ms round trip and 5 % loss, 2000 ticks (20 s) paced:"
+pair loss5 2000 100 5
+read -r median worst <<<"$(behind loss5-0)"
+printf '  host %s ms, joiner %s ms; the other field behind: median %s ticks, worst %s ticks\n' \
+    "$(own_wait loss5-0)" "$(own_wait loss5-1)" "${median:-?}" "${worst:-?}"

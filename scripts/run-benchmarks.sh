@@ -31,7 +31,7 @@ if [ -x "$build/run/vorlith-sim" ]; then
     echo "== computer strengths"
     sh "$(dirname "$0")/computer-strengths.sh" "$build/run" || status=1
 fi
-# The network matches: bytes sent, input delay and waits for ticks, paced as a window plays them.
+# The network matches: bytes sent, the others' fields behind one's own and one's own field's waits, paced as a window plays them.
 if [ -x "$build/run/vorlith-sim" ] && [ -x "$build/tools/netrelay/netrelay" ]; then
     echo
     echo "== network matches"

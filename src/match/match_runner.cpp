@@ -23,7 +23,8 @@ GameEnd PlayGameFrames(MatchRun& run, const MatchFeed& feed, const MatchView& vi
         if (answer == FeedAnswer::stop) {
             return GameEnd::stopped;
         }
-        if (answer == FeedAnswer::passEnds) {
+        if (answer == FeedAnswer::passEnds || answer == FeedAnswer::shownMovedOn) {
+            unshown = unshown || answer == FeedAnswer::shownMovedOn;
             show();
             continue;
         }
@@ -61,11 +62,15 @@ SeatSources LocalSeatSources(const MatchSettings& settings) {
     return sources;
 }
 
+const PlayerFields& ShownFields(const MatchRun& run) {
+    return run.shownFields != nullptr ? *run.shownFields : run.state.fields;
+}
+
 MatchRun StartMatchRun(const MatchSettings& settings, const SeatSources& sources) {
     MatchRun run;
     run.settings = settings;
     run.sources = sources;
-    run.state = StartMatchState(settings.players, settings.seed);
+    run.state = StartMatchState(settings.players, settings.seed, settings.drawsBySeat);
     // Only the seats this machine's computers steer get one.
     std::array<SeatKind, maxPlayers> computerSeats{};
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {

@@ -52,10 +52,17 @@ struct MatchRun {
     int32_t winner = -1;
     // The winner of each game played to its end (-1 when its time ran out), in order.
     std::vector<int32_t> winners;
+    // The fields the picture shows when they are not the state's: a network match's, each stepped
+    // ahead of the state as far as its commands are known (this machine's own at once). Null: the
+    // state's.
+    const PlayerFields* shownFields = nullptr;
     // Where the match is recorded, frame by frame, when it is kept: the runner adds each game and
     // every frame's command, the fingerprints at every checkpoint and the game's end.
     Replay* recording = nullptr;
 };
+
+// The fields the picture shows: run.shownFields, or the state's.
+const PlayerFields& ShownFields(const MatchRun& run);
 
 // A match about to be played: its state from the settings (StartMatchState) and its computers.
 MatchRun StartMatchRun(const MatchSettings& settings, const SeatSources& sources);
@@ -73,6 +80,9 @@ enum class FeedAnswer : uint8_t {
     // Nothing more to step for now: the picture shows the newest frame and the feed is asked
     // again (a network match's tick that is not due yet, or whose commands are not all in).
     passEnds,
+    // Nothing more to step for now, but the fields the picture shows moved on without the state
+    // (run.shownFields): the picture shows them, and the feed is asked again.
+    shownMovedOn,
     // The game ends here unfinished, and the match with it (a machine left, a replay ran out).
     stop,
 };

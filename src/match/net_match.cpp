@@ -1,5 +1,5 @@
-// A network match through the match runner: its feed services the session, schedules the local
-// seats' commands as far ahead as the input delay allows, hands out every tick that is due and
+// A network match through the match runner: its feed services the session, steps this machine's
+// own fields at once and the others' as their commands arrive, and hands the runner every tick
 // whose commands are all in; between games it waits until every machine is ready.
 #include "match/net_match.h"
 
@@ -12,6 +12,7 @@
 
 #include "match/replay_store.h"
 #include "match/setup_menu.h"
+#include "net/net_texts.h"
 #include "play/field_fingerprint.h"
 #include "play/player_field.h"
 
@@ -54,22 +55,8 @@ void Rest(const NetMatchHooks& hooks) {
     std::this_thread::sleep_for(std::chrono::microseconds(hooks.paced ? 1000 : 200));
 }
 
-// Schedules and sends local commands until the input delay is covered: the round's keys, with the
-// computers' seats filled on the fields as they stand.
-void ScheduleLocal(NetSession& session, MatchRun& run, const FrameCommand& keys) {
-    const Lockstep& lockstep = session.lockstep;
-    while (lockstep.nextLocalTick <=
-           lockstep.nextTick + static_cast<uint32_t>(lockstep.inputDelayTicks)) {
-        FrameCommand local = keys;
-        local.elapsedMs = tickMs;
-        SteerComputers(run, local);
-        if (!SendLocalTick(session, local)) {
-            break;
-        }
-    }
-}
-
-// The state of a due tick that could not be stepped yet.
+// The state of the match's next tick while it could not be stepped though this machine's own
+// fields are past it.
 struct TickWait {
     bool waiting = false;
     uint32_t sinceMs = 0;
@@ -82,25 +69,24 @@ void EndWait(TickWait& wait, const NetMatchHooks& hooks, uint32_t nowMs, NetMatc
     wait.waiting = false;
 }
 
-// While a tick waits: shows whom for, and past the limit lets them go; false when that ended the
-// match.
-bool KeepWaiting(NetSession& session, const NetMatchHooks& hooks, const TickWait& wait,
-                 uint32_t nowMs, NetMatchResult& result) {
+// While the match's tick waits: past the limit the machines it waits for are let go; false when
+// that ended the match.
+bool KeepWaiting(NetSession& session, const TickWait& wait, uint32_t nowMs,
+                 NetMatchResult& result) {
     if (!wait.waiting) {
         return true;
-    }
-    if (hooks.showWaiting && nowMs - wait.sinceMs >= waitShownAfterMs) {
-        hooks.showWaiting(WaitingForText(session));
     }
     std::vector<NetEvent> events;
     CheckTickWait(session, wait.sinceMs, nowMs, events);
     return !TakeEvents(events, result);
 }
 
-// One game's ticks as the lockstep lets them through, in rounds: each round services the session,
-// reads the local keys, schedules the local commands and hands out every tick that is due and
-// whose commands are all in (at most maxTicksPerRound); the picture shows the newest, and a round
-// that had time to spare rests before the next.
+// One game's ticks in rounds. Each round services the session, reads the local keys and steps
+// this machine's own fields through every tick its clock made due, at once, scheduling and sending
+// each tick's command as it goes; the others' fields step on as far as their commands are in. Those
+// are the fields the picture shows. The match's state (what the runner steps, records, compares and
+// ends the game on) is handed every tick whose commands are all in (at most maxTicksPerRound); a
+// round that had time to spare rests before the next.
 struct TickFeed {
     TickFeed(NetSession& session, const NetMatchHooks& hooks, NetMatchResult& result)
         : session(session), hooks(hooks), result(result) {}
@@ -113,10 +99,23 @@ struct TickFeed {
     bool roundOpen = false;
     bool restFirst = false;
     uint32_t roundMs = 0;
-    uint32_t due = 0;
     int32_t stepped = 0;
+    bool movedOn = false;
     FrameCommand keys;
     TickWait wait;
+    // The fields as shown: each stepped through shownTicks of the game, until it reached the top;
+    // a field of another machine last moved on at movedMs.
+    MatchState shown;
+    std::array<uint32_t, maxPlayers> shownTicks{};
+    std::array<bool, maxPlayers> topped{};
+    std::array<uint32_t, maxPlayers> movedMs{};
+    std::array<uint32_t, maxPlayers> movedTicks{};
+    FieldLines lines;
+    // The next tick of this machine's own fields.
+    uint32_t ownTick = 0;
+    // How long, up to now, the own fields have been held behind their clock (only ever by a
+    // machine silent for longer than a match lets one be).
+    uint32_t ownHeldMs = 0;
 
     // A game's ticks start afresh: its clock starts with its first round.
     void StartGame() {
@@ -126,11 +125,109 @@ struct TickFeed {
         wait = TickWait{};
     }
 
+    void Begin(MatchRun& run) {
+        started = true;
+        startMs = hooks.nowMs();
+        shown = run.state;
+        run.shownFields = &shown.fields;
+        shownTicks = {};
+        topped = {};
+        movedMs.fill(startMs);
+        movedTicks = {};
+        lines = FieldLines{};
+        ownTick = 0;
+        ownHeldMs = 0;
+    }
+
+    // Steps a shown field through every tick before upTo whose command is in.
+    bool StepShown(int32_t seat, uint32_t upTo) {
+        bool moved = false;
+        FieldControls controls;
+        while (!topped[seat] && shownTicks[seat] < upTo &&
+               SeatCommandAt(session.lockstep, seat, shownTicks[seat], controls)) {
+            topped[seat] = !StepMatchField(shown, static_cast<size_t>(seat), controls, tickMs);
+            ++shownTicks[seat];
+            moved = true;
+        }
+        return moved;
+    }
+
+    // This machine's own fields through every tick due by its clock: the game's first ticks with
+    // the released keys every seat starts with, the others with the round's keys and the
+    // computers' thought on the fields as they stand, each scheduled and sent as it is stepped.
+    void StepOwnSeats(MatchRun& run, uint32_t due) {
+        Lockstep& lockstep = session.lockstep;
+        for (int32_t ticks = 0; ownTick < due && ticks < maxTicksPerRound; ++ticks) {
+            if (ownTick >= lockstep.nextLocalTick) {
+                FrameCommand local = keys;
+                local.elapsedMs = tickMs;
+                SteerComputerSeats(run.computers, shown.fields, local, run.think);
+                if (!SendLocalTick(session, local)) {
+                    break;
+                }
+            }
+            for (int32_t seat = 0; seat < lockstep.players; ++seat) {
+                if (IsLocalSeat(lockstep, seat)) {
+                    StepShown(seat, ownTick + 1);
+                }
+            }
+            ++ownTick;
+            movedOn = true;
+        }
+        if (!hooks.paced) {
+            return;
+        }
+        // Held back, the own fields go on from where they stood at their own pace: their clock
+        // moves on by the time they were held, and they never hurry to catch up.
+        if (ownTick < due) {
+            const uint32_t heldMs = (due - ownTick) * static_cast<uint32_t>(tickMs);
+            startMs += heldMs;
+            ownHeldMs += heldMs;
+            result.longestOwnWaitMs = std::max(result.longestOwnWaitMs, ownHeldMs);
+        } else {
+            ownHeldMs = 0;
+        }
+    }
+
+    // The others' fields on as far as their commands are in, and the line over each that is late.
+    void StepOthers() {
+        const Lockstep& lockstep = session.lockstep;
+        FieldLines now;
+        for (int32_t seat = 0; seat < lockstep.players; ++seat) {
+            if (IsLocalSeat(lockstep, seat)) {
+                continue;
+            }
+            if (StepShown(seat, std::numeric_limits<uint32_t>::max())) {
+                movedOn = true;
+            }
+            // A field is late while this machine's own have passed it and it waits for commands.
+            const bool behind = !topped[seat] && shownTicks[seat] < ownTick;
+            if (hooks.paced && !topped[seat]) {
+                const uint32_t ticks = behind ? ownTick - shownTicks[seat] : 0;
+                ++result.othersBehind[std::min<size_t>(ticks, result.othersBehind.size() - 1)];
+            }
+            if (!behind || shownTicks[seat] != movedTicks[seat]) {
+                movedMs[seat] = roundMs;
+                movedTicks[seat] = shownTicks[seat];
+            }
+            const uint32_t lateMs = roundMs - movedMs[seat];
+            now[seat] = lateMs >= connectionLostAfterMs ? ConnectionLostText(seat + 1)
+                        : lateMs >= waitShownAfterMs    ? WaitingForPlayerText(seat + 1)
+                                                        : std::string();
+        }
+        if (now != lines) {
+            lines = now;
+            movedOn = true;
+            if (hooks.showWaiting) {
+                hooks.showWaiting(lines);
+            }
+        }
+    }
+
     FeedAnswer Next(MatchRun& run, FrameCommand& command) {
         Lockstep& lockstep = session.lockstep;
         if (!started) {
-            started = true;
-            startMs = hooks.nowMs();
+            Begin(run);
         }
         if (!roundOpen) {
             if (restFirst) {
@@ -138,6 +235,7 @@ struct TickFeed {
             }
             roundOpen = true;
             stepped = 0;
+            movedOn = false;
             if (Service(session, hooks, result)) {
                 EndWait(wait, hooks, hooks.nowMs(), result);
                 return FeedAnswer::stop;
@@ -151,33 +249,33 @@ struct TickFeed {
                 return FeedAnswer::stop;
             }
             roundMs = hooks.nowMs();
-            due = hooks.paced ? (roundMs - startMs) / static_cast<uint32_t>(tickMs)
-                              : std::numeric_limits<uint32_t>::max();
+            const uint32_t due = hooks.paced ? (roundMs - startMs) / static_cast<uint32_t>(tickMs)
+                                             : std::numeric_limits<uint32_t>::max();
+            StepOwnSeats(run, due);
+            StepOthers();
         }
-        if (lockstep.nextTick < due && stepped < maxTicksPerRound) {
-            ScheduleLocal(session, run, keys);
-            if (ReadyToStep(lockstep, lockstep.nextTick)) {
-                EndWait(wait, hooks, roundMs, result);
-                command = StepTick(lockstep);
-                ++stepped;
-                return FeedAnswer::frame;
-            }
-            if (!wait.waiting) {
-                wait.waiting = true;
-                wait.sinceMs = roundMs;
-            }
+        if (stepped < maxTicksPerRound && ReadyToStep(lockstep, lockstep.nextTick)) {
+            EndWait(wait, hooks, roundMs, result);
+            command = StepTick(lockstep);
+            ++stepped;
+            return FeedAnswer::frame;
         }
-        if (!KeepWaiting(session, hooks, wait, roundMs, result)) {
+        if (!wait.waiting && lockstep.nextTick < ownTick) {
+            wait.waiting = true;
+            wait.sinceMs = roundMs;
+        }
+        if (!KeepWaiting(session, wait, roundMs, result)) {
             EndWait(wait, hooks, roundMs, result);
             return FeedAnswer::stop;
         }
         roundOpen = false;
         restFirst = stepped < maxTicksPerRound;
-        return FeedAnswer::passEnds;
+        return movedOn ? FeedAnswer::shownMovedOn : FeedAnswer::passEnds;
     }
 
-    // After each tick: the tick's hook, this machine's fingerprint at every checkpoint, and the
-    // tick limit.
+    // After each tick of the match's state: the tick's hook, this machine's fingerprint at every
+    // checkpoint, and the tick limit. A game that ends here is shown as the state stands at its
+    // end, whatever tick the fields shown had reached.
     FrameVerdict Stepped(MatchRun& run) {
         if (hooks.tickStepped) {
             hooks.tickStepped(run);
@@ -187,6 +285,14 @@ struct TickFeed {
             SendFingerprint(session, lockstep.nextTick, FieldsFingerprint(run.state.fields));
         }
         const bool atLimit = hooks.tickLimit > 0 && lockstep.nextTick >= hooks.tickLimit;
+        if (atLimit || run.winner != -1) {
+            run.shownFields = nullptr;
+            // The fields shown last may have been drawn at any tick before, differently on each
+            // machine: the end shows every field of the state, the ones that reached the top too.
+            for (auto& field : run.state.fields) {
+                field->stepWon = false;
+            }
+        }
         return atLimit ? FrameVerdict::timeUp : FrameVerdict::goesOn;
     }
 };
@@ -207,8 +313,8 @@ void Settle(NetSession& session, const NetMatchHooks& hooks) {
 bool KeepWaitingForReady(NetSession& session, const NetMatchHooks& hooks, uint8_t game,
                          uint32_t readySinceMs, NetMatchResult& result) {
     const uint32_t nowMs = hooks.nowMs();
-    if (hooks.showWaiting && nowMs - readySinceMs >= waitShownAfterMs) {
-        hooks.showWaiting(WaitingForReadyText(session, game));
+    if (hooks.showWaitingForReady && nowMs - readySinceMs >= waitShownAfterMs) {
+        hooks.showWaitingForReady(WaitingForReadyText(session, game));
     }
     std::vector<NetEvent> events;
     CheckReadyWait(session, game, readySinceMs, nowMs, events);
@@ -257,8 +363,30 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, const MatchR
 
 }  // namespace
 
+BehindFigures OthersBehind(const NetMatchResult& result) {
+    BehindFigures figures;
+    uint64_t total = 0;
+    for (uint64_t count : result.othersBehind) total += count;
+    uint64_t seen = 0;
+    bool medianFound = false;
+    for (size_t ticks = 0; ticks < result.othersBehind.size(); ++ticks) {
+        const uint64_t count = result.othersBehind[ticks];
+        seen += count;
+        if (!medianFound && count > 0 && 2 * seen >= total) {
+            figures.medianTicks = static_cast<uint32_t>(ticks);
+            medianFound = true;
+        }
+        if (count > 0) {
+            figures.worstTicks = static_cast<uint32_t>(ticks);
+        }
+    }
+    return figures;
+}
+
 MatchSettings NetMatchSettings(const MatchStart& start) {
     MatchSettings settings = start.settings;
+    // No field's blocks wait on another's: each machine steps its own fields as its people play.
+    settings.drawsBySeat = true;
     settings.themes.clear();
     for (uint32_t game = 0; game < static_cast<uint32_t>(settings.games); ++game) {
         // "random" themes from the seed alone: the shared generator may be drawn from meanwhile

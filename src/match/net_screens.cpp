@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blocks/owned_surface.h"
+#include "match/leave_question.h"
 #include "match/net_match.h"
 #include "match/net_menus.h"
 #include "match/setup_menu.h"
@@ -142,19 +143,9 @@ void ShowWaitingNames(WaitingNames& names, const std::string& waitingFor) {
     PresentScreen();
 }
 
-// Over the frame that waits for the network: whom for, across the top fields (every match has
-// two), which the next frame draws over.
-void ShowWaitingLine(const std::string& waitingFor) {
-    std::vector<char> text(waitingFor.begin(), waitingFor.end());
-    text.push_back('\0');
-    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
-    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(),
-                   static_cast<Sint16>(400 - size.w / 2), static_cast<Sint16>(150 - size.h / 2));
-    PresentScreen();
-}
-
-// What the window shows of a network match between its frames: the end screens and the results,
-// this machine's player's key on them, and whom a tick or the next game waits for.
+// What the window shows of a network match: its frames with the lines over late fields and the
+// question Escape asks, the end screens and the results, this machine's player's key on them, and
+// whom the next game waits for.
 struct WindowNetMatch {
     // Bit k: this machine's quadrant k + 1, outlined.
     uint8_t ownSeats = 0;
@@ -165,19 +156,39 @@ struct WindowNetMatch {
     bool readied = false;
     bool closed = false;
     WaitingNames names;
-    // The waiting text shown since the last frame or end screen.
+    // The waiting text shown since the last end screen.
     std::string waitShown;
+    LeaveQuestion leaving;
+    // Over each late field, whom it waits for (the next picture draws them).
+    FieldLines lateLines;
+    bool questionShown = false;
 
     void GameStarts(const MatchRun& run) {
         readied = false;
         names.under.reset();
+        leaving = LeaveQuestion{};
         StartGameMusicAndClock(run.settings.themes[static_cast<size_t>(run.game)]);
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
     }
     void Frame(const MatchRun& run) {
-        ShowFrame(run.state.fields, ownSeats);
-        waitShown.clear();
+        // The game's end answers the question too; the backdrop comes back where it stood.
+        const bool ask = leaving.asking && run.shownFields != nullptr;
+        if (questionShown && !ask) {
+            SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
+        }
+        questionShown = ask;
+        ShowFrame(ShownFields(run), ownSeats, run.shownFields != nullptr ? lateLines : FieldLines{},
+                  ask ? leaveQuestionText : "");
+    }
+    // Escape only asks: leaving ends the match for every machine. Closing the window leaves.
+    void ReadLocal(const MatchRun& run, FrameCommand& command) {
+        command = ReadFrameCommand(run.state.fields);
+        const bool escapeDown = GameAssets::keyState[SDLK_ESCAPE] != 0;
+        const bool closeRequested = command.aborted && !escapeDown;
+        command.aborted =
+            AnswerLeaveQuestion(leaving, escapeDown, GameAssets::keyState[SDLK_RETURN] != 0) ||
+            closeRequested;
     }
     void GameEnds(const MatchRun& run, GameEnd end) {
         if (end == GameEnd::won) {
@@ -191,15 +202,11 @@ struct WindowNetMatch {
         waitShown.clear();
         wait = StartAnyKeyWait();
     }
-    void ShowWaiting(const std::string& waitingFor) {
+    void ShowWaitingForReady(const std::string& waitingFor) {
         if (waitingFor == waitShown) {
             return;
         }
-        if (readied) {
-            ShowWaitingNames(names, waitingFor);
-        } else {
-            ShowWaitingLine(waitingFor);
-        }
+        ShowWaitingNames(names, waitingFor);
         waitShown = waitingFor;
     }
     NetReadiness ReadyForNext(const MatchRun& run) {
@@ -245,10 +252,13 @@ std::string PlayMatchInWindow(NetSession& session) {
     NetMatchHooks hooks;
     hooks.nowMs = timeGetTime;
     hooks.paced = true;
-    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
-        command = ReadFrameCommand(run.state.fields);
+    hooks.readLocal = [&shown](const MatchRun& run, FrameCommand& command) {
+        shown.ReadLocal(run, command);
     };
-    hooks.showWaiting = [&shown](const std::string& waitingFor) { shown.ShowWaiting(waitingFor); };
+    hooks.showWaiting = [&shown](const FieldLines& lines) { shown.lateLines = lines; };
+    hooks.showWaitingForReady = [&shown](const std::string& waitingFor) {
+        shown.ShowWaitingForReady(waitingFor);
+    };
     hooks.readyForNext = [&shown](const MatchRun& run) { return shown.ReadyForNext(run); };
     StopMusic();
     const NetMatchResult result = PlayNetMatch(session, hooks, view);

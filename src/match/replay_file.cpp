@@ -2,12 +2,13 @@
 // that remain before anything is reserved.
 //
 // Layout, little-endian: the magic, the format version (2 bytes); players, theme choice, number of
-// games, win condition (a byte each); the seed (4 bytes); the block file's hash (8 bytes); the
-// number of games played (1 byte). From version 2 the summary follows (see PutSummary). Each game:
-// its theme and its winner (a byte each, 255 for none),
-// each field's score (zigzag varints), the frame count and the checkpoint count (varints), the held
-// keys' and the frame times' byte streams (each a varint length and its bytes), then 8 bytes a
-// field for each checkpoint and for the end.
+// games, win condition (a byte each; its top bit set when the fields drew by seat, clear in the
+// files of matches whose fields shared their draws, which every older file's were); the seed (4
+// bytes); the block file's hash (8 bytes); the number of games played (1 byte). From version 2 the
+// summary follows (see PutSummary). Each game: its theme and its winner (a byte each, 255 for
+// none), each field's score (zigzag varints), the frame count and the checkpoint count (varints),
+// the held keys' and the frame times' byte streams (each a varint length and its bytes), then 8
+// bytes a field for each checkpoint and for the end.
 #include "match/replay_file.h"
 
 #include <fcntl.h>
@@ -26,6 +27,8 @@ namespace {
 constexpr uint8_t noWinner = 0xFF;
 // In the summary: no winner, the game's time ran out.
 constexpr uint8_t timeRanOut = 0xFE;
+// In the win condition's byte.
+constexpr uint8_t drawsBySeatBit = 0x80;
 // The magic, the version and the match's settings up to the number of games played.
 constexpr size_t headerBytes = sizeof replayMagic + 2 + 4 + 4 + 8 + 1;
 
@@ -105,6 +108,8 @@ std::string DecodeHeader(ByteReader& in, size_t size, Replay& replay, uint64_t& 
     if (gameCount < 1 || gameCount > static_cast<uint64_t>(maxGames)) {
         return OutOfRange("games", static_cast<int64_t>(gameCount), 1, maxGames);
     }
+    const bool drawsBySeat = (winBy & drawsBySeatBit) != 0;
+    winBy &= ~static_cast<uint64_t>(drawsBySeatBit);
     if (winBy > static_cast<uint64_t>(WinBy::Score)) {
         return OutOfRange("win condition", static_cast<int64_t>(winBy), 0,
                           static_cast<int64_t>(WinBy::Score));
@@ -119,6 +124,7 @@ std::string DecodeHeader(ByteReader& in, size_t size, Replay& replay, uint64_t& 
     settings.themeChoice = static_cast<ThemeChoice>(themeChoice);
     settings.games = static_cast<int32_t>(gameCount);
     settings.winBy = static_cast<WinBy>(winBy);
+    settings.drawsBySeat = drawsBySeat;
     settings.seed = static_cast<uint32_t>(seed);
     return "";
 }
@@ -512,7 +518,9 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
     PutFixed(out, static_cast<uint64_t>(settings.players), 1);
     PutFixed(out, static_cast<uint64_t>(settings.themeChoice), 1);
     PutFixed(out, static_cast<uint64_t>(settings.games), 1);
-    PutFixed(out, static_cast<uint64_t>(settings.winBy), 1);
+    PutFixed(out,
+             static_cast<uint64_t>(settings.winBy) | (settings.drawsBySeat ? drawsBySeatBit : 0u),
+             1);
     PutFixed(out, settings.seed, 4);
     PutFixed(out, replay.blockFileHash, 8);
     PutFixed(out, replay.games.size(), 1);

@@ -1,5 +1,5 @@
-// The lockstep's window of commands by tick and seat, the local seats' commands ahead by the
-// input delay, and the fingerprints compared tick by tick.
+// The lockstep's window of commands by tick and seat, the local seats' commands as their fields
+// step them, and the fingerprints compared tick by tick.
 #include "net/lockstep.h"
 
 #include <algorithm>
@@ -38,6 +38,7 @@ Lockstep StartLockstep(uint8_t game, int32_t players, const SeatMap& seatMachine
         }
     }
     lockstep.nextLocalTick = static_cast<uint32_t>(lockstep.inputDelayTicks);
+    lockstep.held.fill(lockstep.nextLocalTick);
     return lockstep;
 }
 
@@ -47,7 +48,7 @@ bool IsLocalSeat(const Lockstep& lockstep, int32_t seat) {
 }
 
 bool ScheduleLocalCommands(Lockstep& lockstep, const FrameCommand& local) {
-    if (lockstep.nextLocalTick > lockstep.nextTick + lockstep.inputDelayTicks)
+    if (lockstep.nextLocalTick >= lockstep.nextTick + ownLeadTicks)
         return false;
     const size_t slot = Slot(lockstep.nextLocalTick);
     for (int32_t seat = 0; seat < lockstep.players; ++seat) {
@@ -60,50 +61,34 @@ bool ScheduleLocalCommands(Lockstep& lockstep, const FrameCommand& local) {
     return true;
 }
 
-bool LocalCommandsToSend(const Lockstep& lockstep, int32_t seat, uint32_t fromTick,
-                         TickCommands& out) {
-    const uint32_t from = std::max(fromTick, static_cast<uint32_t>(lockstep.inputDelayTicks));
-    if (!IsLocalSeat(lockstep, seat) || from >= lockstep.nextLocalTick)
+uint32_t HeldTicks(const Lockstep& lockstep, int32_t seat) {
+    if (seat < 0 || seat >= lockstep.players)
+        return 0;
+    return IsLocalSeat(lockstep, seat) ? lockstep.nextLocalTick : lockstep.held[seat];
+}
+
+bool HeldTicksFrom(const Lockstep& lockstep, int32_t seat, uint32_t fromTick, TickCommands& out) {
+    // No one sends the first input-delay ticks, and the slots of ticks stepped longer ago than
+    // the window came round again (no machine can lack them: it stepped past them to send its own).
+    const uint32_t oldest =
+        lockstep.nextTick > lockstepWindowTicks ? lockstep.nextTick - lockstepWindowTicks + 1 : 0;
+    const uint32_t from =
+        std::max({fromTick, static_cast<uint32_t>(lockstep.inputDelayTicks), oldest});
+    const uint32_t held = HeldTicks(lockstep, seat);
+    if (from >= held)
         return false;
-    // Stepped ticks stay in their slots until the window comes round again, further off than
-    // any machine can lag.
     out = TickCommands{};
     out.game = lockstep.game;
     out.seat = static_cast<uint8_t>(seat);
     out.firstTick = from;
-    out.count =
-        static_cast<uint8_t>(std::min<uint32_t>(maxTicksPerMessage, lockstep.nextLocalTick - from));
+    out.count = static_cast<uint16_t>(std::min<uint32_t>(maxTicksPerMessage, held - from));
+    const SeatTicks& ticks = lockstep.seats[seat];
     for (uint32_t i = 0; i < out.count; ++i) {
-        out.controls[i] = lockstep.seats[seat].controls[Slot(from + i)];
+        const uint32_t tick = from + i;
+        out.controls[i] =
+            tick < lockstep.nextTick ? ticks.stepped[Slot(tick)] : ticks.controls[Slot(tick)];
     }
     return true;
-}
-
-uint32_t NewestTicksFrom(const Lockstep& lockstep) {
-    return lockstep.nextLocalTick > maxTicksPerMessage ? lockstep.nextLocalTick - maxTicksPerMessage
-                                                       : 0;
-}
-
-uint32_t OldestTickOthersMayLack(const Lockstep& lockstep) {
-    // This machine stepped tick nextTick - 1 with another's command for it, which that machine
-    // scheduled at its own tick nextTick - 1 - delay or later.
-    const uint32_t behind = static_cast<uint32_t>(lockstep.inputDelayTicks) + 1;
-    return lockstep.nextTick > behind ? lockstep.nextTick - behind : 0;
-}
-
-TickCommands NewestLocalCommand(const Lockstep& lockstep, int32_t seat) {
-    TickCommands out;
-    out.game = lockstep.game;
-    out.seat = static_cast<uint8_t>(seat);
-    out.firstTick = lockstep.nextLocalTick - 1;
-    out.count = 1;
-    out.controls[0] = lockstep.seats[seat].controls[Slot(out.firstTick)];
-    return out;
-}
-
-uint32_t ReachTicks(const Lockstep& lockstep) {
-    const uint32_t delay = static_cast<uint32_t>(lockstep.inputDelayTicks);
-    return lockstep.localMachine == 0 ? 2 * delay + 2 : lockstepWindowTicks;
 }
 
 CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands) {
@@ -114,7 +99,7 @@ CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands)
     }
     const int32_t count = std::clamp<int32_t>(commands.count, 0, maxTicksPerMessage);
     const uint64_t last = static_cast<uint64_t>(commands.firstTick) + count;
-    if (last > static_cast<uint64_t>(lockstep.nextTick) + ReachTicks(lockstep)) {
+    if (last > static_cast<uint64_t>(lockstep.nextTick) + lockstepWindowTicks) {
         return CommandVerdict::beyondWindow;
     }
     SeatTicks& seat = lockstep.seats[commands.seat];
@@ -141,7 +126,22 @@ CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands)
             seat.present[slot] = true;
         }
     }
+    uint32_t& held = lockstep.held[commands.seat];
+    held = std::max(held, lockstep.nextTick);
+    while (held < lockstep.nextTick + lockstepWindowTicks && seat.present[Slot(held)]) ++held;
     return anyNew ? CommandVerdict::accepted : CommandVerdict::repeated;
+}
+
+bool SeatCommandAt(const Lockstep& lockstep, int32_t seat, uint32_t tick, FieldControls& controls) {
+    if (seat < 0 || seat >= lockstep.players || tick < lockstep.nextTick ||
+        tick >= lockstep.nextTick + lockstepWindowTicks) {
+        return false;
+    }
+    const SeatTicks& ticks = lockstep.seats[seat];
+    if (!ticks.present[Slot(tick)])
+        return false;
+    controls = ticks.controls[Slot(tick)];
+    return true;
 }
 
 bool ReadyToStep(const Lockstep& lockstep, uint32_t tick) {

@@ -1,8 +1,10 @@
-// Deterministic lockstep: every machine steps the same ticks of 10 ms with the same commands. Each
-// seat's commands wait in a bounded window by tick; the local seats' commands are scheduled for
-// the tick input-delay ticks ahead, so that they reach the other machines before those need them;
-// no tick is stepped before every seat's command for it is in. Pure: the session carries the
-// commands and fingerprints between machines.
+// Deterministic lockstep: every machine steps the match's state through the same ticks of 10 ms
+// with the same commands. Each seat's commands wait in a bounded window by tick until the match's
+// state steps them; a machine's own seats' commands are scheduled for the ticks its own fields step
+// at once (after the game's first input-delay ticks, which hold released keys for every seat), so
+// its own seats run ahead of the match's state by as much as the others' commands take to arrive.
+// No tick of the match's state is stepped before every seat's command for it is in. Pure: the
+// session carries the commands and fingerprints between machines.
 #pragma once
 
 #include <array>
@@ -12,13 +14,17 @@
 #include "play/frame_command.h"
 
 constexpr int32_t tickMs = 10;
+// How far a machine's own seats may run ahead of its match state's next tick: longer than a
+// machine may stay silent before it is let go, so that no field of a match that goes on waits.
+constexpr int32_t ownLeadTicks = 700;
 // Ticks a seat's window holds from the next tick to step: a command further ahead is refused. A
-// machine can run ahead of another by at most twice the input delay. The same number of stepped
-// ticks is kept, to compare a tick sent again with what was stepped.
-constexpr int32_t lockstepWindowTicks = 64;
+// machine's own seats run at most ownLeadTicks ahead of its next tick, which trails no other
+// machine's own seats, so no honest machine's tick lies beyond another's window. The same number
+// of stepped ticks is kept, to compare a tick sent again with what was stepped.
+constexpr int32_t lockstepWindowTicks = 2 * ownLeadTicks + 8;
 constexpr int32_t fingerprintEveryTicks = 100;
-// Fingerprints kept per machine, the newest checkpoints.
-constexpr int32_t fingerprintSlots = 8;
+// Fingerprints kept per machine, the newest checkpoints: more than a machine's lead spans.
+constexpr int32_t fingerprintSlots = 16;
 
 struct SeatTicks {
     std::array<FieldControls, lockstepWindowTicks> controls{};
@@ -43,6 +49,8 @@ struct Lockstep {
     uint32_t nextTick = 0;
     // The tick the local seats' next command is for.
     uint32_t nextLocalTick = 0;
+    // By seat, how many of its first ticks this machine holds (HeldTicks), for the others' seats.
+    std::array<uint32_t, maxPlayers> held{};
     std::array<SeatTicks, maxPlayers> seats{};
     std::array<std::array<FingerprintSlot, fingerprintSlots>, maxMachines> fingerprints{};
     // The first tick whose fingerprints differed between two machines, or -1.
@@ -57,23 +65,16 @@ Lockstep StartLockstep(uint8_t game, int32_t players, const SeatMap& seatMachine
 bool IsLocalSeat(const Lockstep& lockstep, int32_t seat);
 
 // Schedules the local seats' controls (from `local`, by seat) for the tick nextLocalTick when that
-// tick is at most the input delay ahead of the next tick to step; returns whether it did.
+// tick is less than ownLeadTicks ahead of the next tick to step; returns whether it did.
 bool ScheduleLocalCommands(Lockstep& lockstep, const FrameCommand& local);
 
-// Up to maxTicksPerMessage scheduled ticks of a local seat from `fromTick` (or the first tick
-// anyone sends), to send (again); false when none is there.
-bool LocalCommandsToSend(const Lockstep& lockstep, int32_t seat, uint32_t fromTick,
-                         TickCommands& out);
+// How many of the seat's first ticks of the game this machine holds (has, or stepped): a local
+// seat's scheduled ones, another's as far as they came without a gap.
+uint32_t HeldTicks(const Lockstep& lockstep, int32_t seat);
 
-// Where the newest maxTicksPerMessage scheduled ticks begin.
-uint32_t NewestTicksFrom(const Lockstep& lockstep);
-
-// The oldest local tick another machine may still lack: none can be more than the input delay and
-// one tick behind, since this machine stepped the ticks before with their commands.
-uint32_t OldestTickOthersMayLack(const Lockstep& lockstep);
-
-// The newest scheduled tick of a local seat alone.
-TickCommands NewestLocalCommand(const Lockstep& lockstep, int32_t seat);
+// Up to maxTicksPerMessage of the ticks this machine holds of a seat, from `fromTick` (or the first
+// tick anyone sends), to send (again); false when it holds none from there.
+bool HeldTicksFrom(const Lockstep& lockstep, int32_t seat, uint32_t fromTick, TickCommands& out);
 
 enum class CommandVerdict : uint8_t {
     // At least one tick was new.
@@ -84,23 +85,20 @@ enum class CommandVerdict : uint8_t {
     otherGame,
     // A seat outside the match or one of this machine's own.
     notRemoteSeat,
-    // A tick further ahead than its machine can have scheduled it (ReachTicks).
+    // A tick beyond the window, further ahead than its machine can have scheduled it.
     beyondWindow,
     // A tick already in, or already stepped, with other controls.
     conflicting,
 };
 
-// How far past the next tick to step a remote seat's tick may lie. A machine schedules at most the
-// input delay past its own next tick, and steps no further than the host's seats' scheduled ticks:
-// the host takes ticks up to twice the delay and one ahead; another machine, which may be the
-// delay and a tick behind the host and gets every tick through it, takes its whole window, which
-// then still holds all the host took.
-uint32_t ReachTicks(const Lockstep& lockstep);
-
 // Keeps a message's new ticks, unless any tick of it is out of reach or differs from one already
 // in or stepped: then none is kept, so that this machine never steps ticks it could not pass on.
 // Ticks stepped longer ago than the window are past comparing and past mattering to any machine.
 CommandVerdict ReceiveCommands(Lockstep& lockstep, const TickCommands& commands);
+
+// The seat's controls for a tick the match's state has not stepped yet, when they are in: what a
+// field shown ahead of the match's state steps with.
+bool SeatCommandAt(const Lockstep& lockstep, int32_t seat, uint32_t tick, FieldControls& controls);
 
 // Every seat's command for the tick is in (and the tick is the next or within the window).
 bool ReadyToStep(const Lockstep& lockstep, uint32_t tick);

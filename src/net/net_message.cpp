@@ -33,7 +33,29 @@ struct Writer {
     void Ranged(T value, uint8_t, uint8_t) {
         Byte(static_cast<uint8_t>(value));
     }
-    void Count(uint8_t count) { Byte(std::min<uint8_t>(count, maxTicksPerMessage)); }
+    void Varint(uint32_t value) {
+        while (value >= 0x80) {
+            Byte(static_cast<uint8_t>(value | 0x80));
+            value >>= 7;
+        }
+        Byte(static_cast<uint8_t>(value));
+    }
+    void Count(uint16_t count) {
+        Varint(std::min<uint16_t>(count, static_cast<uint16_t>(maxTicksPerMessage)));
+    }
+    // Four ticks a byte, the first in the lowest bits.
+    void Packed(const std::array<FieldControls, maxTicksPerMessage>& controls, uint16_t count) {
+        const int32_t ticks = std::min<int32_t>(count, maxTicksPerMessage);
+        for (int32_t i = 0; i < ticks; i += 4) {
+            uint8_t byte = 0;
+            for (int32_t j = 0; j < 4 && i + j < ticks; ++j) {
+                const FieldControls& c = controls[static_cast<size_t>(i + j)];
+                byte = static_cast<uint8_t>(byte | ((c.leftHeld ? 1 : 0) | (c.rightHeld ? 2 : 0))
+                                                       << (2 * j));
+            }
+            Byte(byte);
+        }
+    }
     void Machine(int8_t machine) { Byte(static_cast<uint8_t>(machine)); }
     void Text(const std::string& text) {
         const size_t length = std::min(text.size(), maxVersionTextBytes);
@@ -45,9 +67,6 @@ struct Writer {
     }
     void Kinds(const std::array<SeatKind, maxPlayers>& kinds) {
         for (SeatKind kind : kinds) Byte(static_cast<uint8_t>(kind));
-    }
-    void Controls(const FieldControls& controls) {
-        Byte(static_cast<uint8_t>((controls.leftHeld ? 1 : 0) | (controls.rightHeld ? 2 : 0)));
     }
 };
 
@@ -88,7 +107,53 @@ struct Reader {
             invalid = true;
         value = static_cast<T>(byte);
     }
-    void Count(uint8_t& count) { Ranged(count, 1, maxTicksPerMessage); }
+    // At most five bytes, as a 32-bit number takes, and no more than it needs (a last byte of 0
+    // after another): every number has one spelling.
+    void Varint(uint32_t& value) {
+        uint64_t read = 0;
+        for (int32_t shift = 0;; shift += 7) {
+            const uint8_t byte = Next();
+            read |= static_cast<uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0 || failed) {
+                if (byte == 0 && shift > 0)
+                    invalid = true;
+                break;
+            }
+            if (shift >= 28) {
+                // Too long for 32 bits: the rest of it is passed over, the message refused.
+                invalid = true;
+                while ((Next() & 0x80) != 0 && !failed) {
+                }
+                break;
+            }
+        }
+        if (read > 0xFFFFFFFFu)
+            invalid = true;
+        value = static_cast<uint32_t>(read);
+    }
+    void Count(uint16_t& count) {
+        uint32_t value = 0;
+        Varint(value);
+        if (value < 1 || value > static_cast<uint32_t>(maxTicksPerMessage)) {
+            invalid = true;
+            value = 0;
+        }
+        count = static_cast<uint16_t>(value);
+    }
+    // The bits past the last tick are 0.
+    void Packed(std::array<FieldControls, maxTicksPerMessage>& controls, uint16_t count) {
+        for (int32_t i = 0; i < count; i += 4) {
+            const uint8_t byte = Next();
+            const int32_t ticks = std::min(4, count - i);
+            if (ticks < 4 && (byte >> (2 * ticks)) != 0)
+                invalid = true;
+            for (int32_t j = 0; j < 4 && i + j < count; ++j) {
+                const uint8_t bits = static_cast<uint8_t>(byte >> (2 * j));
+                controls[static_cast<size_t>(i + j)] =
+                    FieldControls{(bits & 1) != 0, (bits & 2) != 0};
+            }
+        }
+    }
     void Machine(int8_t& machine) { Ranged(machine, 0, maxMachines - 1); }
     void Text(std::string& text) {
         const uint8_t length = Next();
@@ -109,11 +174,6 @@ struct Reader {
     }
     void Kinds(std::array<SeatKind, maxPlayers>& kinds) {
         for (SeatKind& kind : kinds) Ranged(kind, 0, seatKindCount - 1);
-    }
-    void Controls(FieldControls& controls) {
-        uint8_t bits = 0;
-        Ranged(bits, 0, 3);
-        controls = FieldControls{(bits & 1) != 0, (bits & 2) != 0};
     }
 };
 
@@ -153,13 +213,22 @@ void Body(Io& io, Message& m) {
         io.Seats(m.seatMachine);
         io.Ranged(m.inputDelayTicks, 1, maxInputDelayTicks);
         io.U64(m.blockFileHash);
-    } else if constexpr (std::is_same_v<Type, TickCommands>) {
+    } else if constexpr (std::is_same_v<Type, TickBatch>) {
         io.Byte(m.game);
-        io.Ranged(m.seat, 0, maxPlayers - 1);
-        io.U32(m.firstTick);
-        io.Count(m.count);
-        const uint8_t count = std::min<uint8_t>(m.count, maxTicksPerMessage);
-        for (uint8_t i = 0; i < count; ++i) io.Controls(m.controls[i]);
+        io.Ranged(m.heldMask, 0, 15);
+        for (size_t seat = 0; seat < maxPlayers; ++seat) {
+            if ((m.heldMask >> seat) & 1)
+                io.Varint(m.held[seat]);
+        }
+        io.Ranged(m.runMask, 0, 15);
+        for (size_t seat = 0; seat < maxPlayers; ++seat) {
+            if ((m.runMask >> seat) & 1) {
+                auto& run = m.runs[seat];
+                io.Varint(run.firstTick);
+                io.Count(run.count);
+                io.Packed(run.controls, run.count);
+            }
+        }
     } else if constexpr (std::is_same_v<Type, PileFingerprint>) {
         io.Machine(m.machine);
         io.Byte(m.game);
@@ -273,6 +342,12 @@ DecodeResult DecodeMessage(const uint8_t* data, size_t size) {
         join->protocolVersion = protocol;
     if (auto* refuse = std::get_if<JoinRefuse>(&message))
         refuse->protocolVersion = protocol;
+    if (auto* batch = std::get_if<TickBatch>(&message)) {
+        for (size_t seat = 0; seat < maxPlayers; ++seat) {
+            batch->runs[seat].game = batch->game;
+            batch->runs[seat].seat = static_cast<uint8_t>(seat);
+        }
+    }
     // A body cut short reads zeros, which may look out of range too: the length speaks first.
     if (r.failed) {
         result.error = DecodeError::badLength;

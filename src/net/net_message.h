@@ -14,15 +14,19 @@
 #include "play/match_settings.h"
 #include "shell/ground/settings.h"
 
-// 2: the lobby carries the host's set-up.
-constexpr uint16_t netProtocolVersion = 2;
-constexpr size_t maxMessageBytes = 64;
+// 2: the lobby carries the host's set-up. 3: each seat's ticks travel in batches, sent a few
+// dozen times a second and answered with the ticks the receiver holds.
+constexpr uint16_t netProtocolVersion = 3;
+// A tick batch of every seat at its longest runs (the header, the game, two masks, four held
+// counts and four runs of varints and packed ticks) fits.
+constexpr size_t maxMessageBytes = 480;
 // The magic, the protocol version and the type: the shortest message is longer.
 constexpr size_t messageHeaderBytes = 7;
 constexpr size_t maxVersionTextBytes = 32;
-// A tick-commands message carries at most this many consecutive ticks of one seat: each tick is
-// sent again in the next messages, so a lost datagram is covered by the one after it.
-constexpr int32_t maxTicksPerMessage = 8;
+// A tick batch carries at most this many consecutive ticks of each seat (four seconds of them):
+// every batch repeats the ticks its receiver has not said it holds, so a lost datagram is covered
+// by the next batch, and a machine that fell far behind gets this many a batch.
+constexpr int32_t maxTicksPerMessage = 400;
 // The machines of a match: the host is machine 0, those that joined 1 to 3.
 constexpr int32_t maxMachines = 4;
 // The longest input delay, in ticks of 10 ms.
@@ -36,7 +40,7 @@ enum class MessageType : uint8_t {
     joinRefuse,
     lobbyState,
     matchStart,
-    tickCommands,
+    tickBatch,
     pileFingerprint,
     readyForNextGame,
     leave,
@@ -92,13 +96,28 @@ struct MatchStart {
     uint64_t blockFileHash = 0;
 };
 
+// Consecutive ticks of one seat.
 struct TickCommands {
     // The game of the match (from 0) the ticks belong to: each game counts its ticks from 0.
     uint8_t game = 0;
     uint8_t seat = 0;  // 0 to 3: player seat + 1
     uint32_t firstTick = 0;
-    uint8_t count = 1;
+    uint16_t count = 1;
     std::array<FieldControls, maxTicksPerMessage> controls{};
+};
+
+// What one machine sends another a few dozen times a second in a game, unreliably: for each seat
+// it carries to that machine the ticks it holds that the other has not said it holds, and for
+// each seat the other carries to it how many of the seat's first ticks it holds. On the wire the
+// counts and ticks are varints and each tick's two keys two bits.
+struct TickBatch {
+    uint8_t game = 0;
+    // Bit k: held[k] is how many of seat k's first ticks of the game the sender holds.
+    uint8_t heldMask = 0;
+    std::array<uint32_t, maxPlayers> held{};
+    // Bit k: runs[k] carries ticks of seat k (its game and seat are the batch's and k).
+    uint8_t runMask = 0;
+    std::array<TickCommands, maxPlayers> runs{};
 };
 
 struct PileFingerprint {
@@ -129,7 +148,7 @@ struct Pong {
 
 // The alternatives in the order of MessageType, from joinRequest.
 using NetMessage = std::variant<JoinRequest, JoinAccept, JoinRefuse, LobbyState, MatchStart,
-                                TickCommands, PileFingerprint, ReadyForNextGame, Leave, Ping, Pong>;
+                                TickBatch, PileFingerprint, ReadyForNextGame, Leave, Ping, Pong>;
 
 MessageType TypeOf(const NetMessage& message);
 

@@ -100,6 +100,6 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
     LetGoOfSlowConnects(session, nowMs);
     DropSilentPeers(session, nowMs, events);
     ReportDesync(session, events);
-    ResendTicks(session, nowMs);
+    SendTickBatches(session, nowMs);
     enet_host_flush(session.host);
 }

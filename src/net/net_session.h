@@ -13,6 +13,7 @@
 #include "net/host_address.h"
 #include "net/lockstep.h"
 #include "net/net_message.h"
+#include "net/tick_batch.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -65,6 +66,9 @@ struct NetPeer {
     bool heard = false;
     uint32_t lastHeardMs = 0;
     NetDrops drops;
+    // The ticks carried to it in the game this machine plays, and when a batch last went to it.
+    BatchPeer ticks;
+    uint32_t lastBatchMs = 0;
 };
 
 enum class NetEventType : uint8_t {
@@ -129,9 +133,6 @@ struct NetSession {
     std::array<bool, maxPeerSlots> answeringSeen{};
     std::array<uint32_t, maxPeerSlots> answeringSinceMs{};
     uint32_t lastPingMs = 0;
-    uint32_t lastResendMs = 0;
-    // The next local tick to send again while waiting.
-    uint32_t resendFrom = 0;
 };
 
 // Starts ENet once per process; false when it cannot.
@@ -159,6 +160,8 @@ bool SessionSettled(const NetSession& session);
 // Bytes this machine has sent in UDP datagrams since it hosted or joined (ENet's headers
 // included).
 uint64_t SessionBytesSent(const NetSession& session);
+// The UDP datagrams those bytes went in: each has 28 bytes of UDP and IPv4 headers more.
+uint64_t SessionDatagramsSent(const NetSession& session);
 
 // Tells the others this machine leaves, and closes everything. Safe on a closed session.
 void CloseSession(NetSession& session);
@@ -175,8 +178,8 @@ void SetLobbySetup(NetSession& session, const MatchSettings& setup);
 // measured so far); false when fewer than two seats are taken.
 bool StartNetMatch(NetSession& session, MatchStart start);
 
-// Schedules the local seats' controls for the next local tick and sends them (again) to the
-// others; false when the input delay is already covered.
+// Schedules the local seats' controls for the next local tick, which the next batches carry to
+// the others; false when the local seats are already as far ahead as they may run.
 bool SendLocalTick(NetSession& session, const FrameCommand& local);
 
 // Keeps and sends this machine's fingerprint of the piles after stepping to `tick`.

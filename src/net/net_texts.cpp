@@ -56,6 +56,14 @@ std::string PlayerLeftText(int32_t player) {
     return "Player " + std::to_string(player) + " left";
 }
 
+std::string WaitingForPlayerText(int32_t player) {
+    return "waiting for player " + std::to_string(player);
+}
+
+std::string ConnectionLostText(int32_t player) {
+    return "connection to player " + std::to_string(player) + " lost?";
+}
+
 std::string WaitingForText(const std::vector<int32_t>& players) {
     std::string text = "Waiting for";
     for (size_t i = 0; i < players.size(); ++i) {

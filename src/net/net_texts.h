@@ -21,6 +21,10 @@ std::string RefusalText(RefuseReason reason, const VersionNames& host, const Ver
 std::string RefusedJoinerText(RefuseReason reason, const VersionNames& joiner,
                               uint16_t hostProtocol);
 std::string PlayerLeftText(int32_t player);
+// Over a field whose commands are late: "waiting for player 2", and once they are long late
+// "connection to player 2 lost?".
+std::string WaitingForPlayerText(int32_t player);
+std::string ConnectionLostText(int32_t player);
 // "Waiting for Player 2 and Player 3".
 std::string WaitingForText(const std::vector<int32_t>& players);
 // What was dropped, by kind: a line for the datagrams and one for the messages, each only when

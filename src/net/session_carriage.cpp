@@ -1,21 +1,36 @@
-// Commands and fingerprints between machines: the local seats' ticks sent reliably once and
-// unreliably again, what arrives checked against the lockstep and passed on by the host only when
-// it agrees, fingerprints compared, and a machine whose commands stop coming let go.
+// Commands and fingerprints between machines: every seat's ticks in batches a few dozen times a
+// second, each repeating what its receiver lacks, what arrives checked against the lockstep and
+// carried on by the host only once it agrees; fingerprints compared, and a machine whose commands
+// stop coming let go.
 #include "net/session_carriage.h"
+
+#include <enet/enet.h>
 
 #include "net/net_texts.h"
 #include "net/session_admission.h"
 #include "net/session_transport.h"
+#include "net/tick_batch.h"
 
 namespace {
 
-// Some scheduled ticks of every local seat, from a tick on, to every machine.
-void SendTicksFrom(NetSession& session, uint32_t fromTick) {
+// A batch goes to each machine at most this often (some 33 a second): a joiner sends under 3 KB a
+// second with the headers, and the others' fields are shown at most this much later.
+constexpr uint32_t batchEveryMs = 30;
+
+// The seats whose ticks this machine carries to a machine (a joiner its own seats' to the host,
+// the host every seat's but the machine's own) and those whose ticks it takes from there (the
+// host the machine's own, a joiner every other's).
+uint8_t SeatsOf(const NetSession& session, int8_t machine, bool carried) {
+    uint8_t seats = 0;
     for (int32_t seat = 0; seat < session.lockstep.players; ++seat) {
-        TickCommands ticks;
-        if (LocalCommandsToSend(session.lockstep, seat, fromTick, ticks))
-            SendToOthers(session, ticks, false, noMachine);
+        const bool local = IsLocalSeat(session.lockstep, seat);
+        const bool its = session.lockstep.seatMachine[seat] == machine;
+        const bool carriedThere = session.hosting ? !its : local;
+        const bool takenFrom = session.hosting ? its : !local;
+        if (carried ? carriedThere : takenFrom)
+            seats = static_cast<uint8_t>(seats | (1 << seat));
     }
+    return seats;
 }
 
 }  // namespace
@@ -24,50 +39,37 @@ void StartLockstepOf(NetSession& session, uint8_t game) {
     session.lockstep =
         StartLockstep(game, session.match.settings.players, session.match.seatMachine,
                       session.localMachine, session.match.inputDelayTicks);
+    for (NetPeer& peer : session.peers) peer.ticks = BatchPeer{};
 }
 
-void ResendTicks(NetSession& session, uint32_t nowMs) {
-    if (!session.matchBegun || nowMs - session.lastResendMs < static_cast<uint32_t>(tickMs))
+void SendTickBatches(NetSession& session, uint32_t nowMs) {
+    if (!session.matchBegun)
         return;
-    session.lastResendMs = nowMs;
-    const uint32_t oldest = OldestTickOthersMayLack(session.lockstep);
-    if (session.resendFrom < oldest || session.resendFrom >= session.lockstep.nextLocalTick) {
-        session.resendFrom = oldest;
+    for (NetPeer& peer : session.peers) {
+        if (peer.peer == nullptr || !peer.accepted ||
+            peer.peer->state != ENET_PEER_STATE_CONNECTED ||
+            nowMs - peer.lastBatchMs < batchEveryMs) {
+            continue;
+        }
+        TickBatch batch;
+        if (MakeTickBatch(session.lockstep, SeatsOf(session, peer.machine, true),
+                          SeatsOf(session, peer.machine, false), peer.ticks, batch)) {
+            Send(peer.peer, batch, false);
+            peer.lastBatchMs = nowMs;
+        }
     }
-    SendTicksFrom(session, session.resendFrom);
-    session.resendFrom += maxTicksPerMessage;
 }
 
-bool TakeTickCommands(NetSession& session, NetPeer& peer, const TickCommands& commands,
-                      bool reliable) {
+bool TakeTickBatch(NetSession& session, NetPeer& peer, const TickBatch& batch) {
     if (!session.matchBegun) {
         ++peer.drops.outOfOrder;
         return false;
     }
-    if (session.hosting &&
-        (commands.seat >= maxPlayers || session.match.seatMachine[commands.seat] != peer.machine)) {
-        ++peer.drops.notItsSeat;
-        return false;
-    }
-    switch (ReceiveCommands(session.lockstep, commands)) {
-        case CommandVerdict::accepted:
-        case CommandVerdict::repeated:
-            // Only what agrees with every tick this machine has or stepped goes on, so the others
-            // step what the host steps.
-            if (session.hosting)
-                SendToOthers(session, commands, reliable, peer.machine);
-            return true;
-        case CommandVerdict::otherGame:
-            return true;
-        case CommandVerdict::notRemoteSeat:
-            ++peer.drops.notItsSeat;
-            return false;
-        case CommandVerdict::beyondWindow:
-        case CommandVerdict::conflicting:
-            break;
-    }
-    ++peer.drops.outOfOrder;
-    return false;
+    const BatchDrops drops =
+        TakeTickBatch(session.lockstep, batch, SeatsOf(session, peer.machine, false), peer.ticks);
+    peer.drops.notItsSeat += drops.notItsSeat;
+    peer.drops.outOfOrder += drops.outOfOrder;
+    return drops.notItsSeat == 0 && drops.outOfOrder == 0;
 }
 
 bool TakeFingerprint(NetSession& session, NetPeer& peer, const PileFingerprint& print) {
@@ -104,17 +106,7 @@ void ReportDesync(NetSession& session, std::vector<NetEvent>& events) {
 }
 
 bool SendLocalTick(NetSession& session, const FrameCommand& local) {
-    if (!session.matchBegun || !ScheduleLocalCommands(session.lockstep, local))
-        return false;
-    for (int32_t seat = 0; seat < session.lockstep.players; ++seat) {
-        if (!IsLocalSeat(session.lockstep, seat))
-            continue;
-        SendToOthers(session, NewestLocalCommand(session.lockstep, seat), true, noMachine);
-    }
-    // The newest ticks again in every datagram: each covers the ones lost before it without a
-    // retransmission's wait (the reliable copy is the last resort).
-    SendTicksFrom(session, NewestTicksFrom(session.lockstep));
-    return true;
+    return session.matchBegun && ScheduleLocalCommands(session.lockstep, local);
 }
 
 void SendFingerprint(NetSession& session, uint32_t tick, uint64_t fingerprint) {

@@ -1,5 +1,6 @@
-// The lockstep's carriage between machines: each seat's commands by tick, sent ahead and again,
-// relayed by the host; the piles' fingerprints exchanged and compared; and the wait for a tick.
+// The lockstep's carriage between machines: each seat's commands by tick in batches, each batch
+// repeating what its receiver has not said it holds, relayed by the host; the piles' fingerprints
+// exchanged and compared; and the wait for a tick.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,13 @@
 
 // Every machine begins a game's lockstep from the match's start.
 void StartLockstepOf(NetSession& session, uint8_t game);
-// A machine waiting for a tick schedules and sends nothing new, while another may wait for one of
-// its ticks whose datagrams were lost: every tick another may lack goes out again, a few at a time
-// in turn, every tick's length.
-void ResendTicks(NetSession& session, uint32_t nowMs);
-bool TakeTickCommands(NetSession& session, NetPeer& peer, const TickCommands& commands,
-                      bool reliable);
+// A batch to every machine this one talks to, at most one every batchEveryMs to each, unreliable:
+// the ticks it holds of every seat it carries there that the other has not said it holds, and how
+// many of each seat's ticks it holds itself. None goes where there is nothing to tell.
+void SendTickBatches(NetSession& session, uint32_t nowMs);
+// Keeps what a batch says the sender holds, and its runs of ticks that agree with the lockstep
+// (the host takes only its sender's seats).
+bool TakeTickBatch(NetSession& session, NetPeer& peer, const TickBatch& batch);
 bool TakeFingerprint(NetSession& session, NetPeer& peer, const PileFingerprint& print);
 // The first tick whose fingerprints differed, once a game.
 void ReportDesync(NetSession& session, std::vector<NetEvent>& events);

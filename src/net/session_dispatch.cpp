@@ -16,8 +16,8 @@ namespace {
 
 // A message from a machine this side knows (on the host a joiner, on a joiner the host); true
 // when it was taken (a ping, which anyone may send, is answered but not taken).
-bool TakeMessage(NetSession& session, NetPeer& peer, const NetMessage& message, bool reliable,
-                 uint32_t nowMs, std::vector<NetEvent>& events) {
+bool TakeMessage(NetSession& session, NetPeer& peer, const NetMessage& message, uint32_t nowMs,
+                 std::vector<NetEvent>& events) {
     if (const auto* ping = std::get_if<Ping>(&message)) {
         Send(peer.peer, Pong{ping->sentMs}, false);
         return false;
@@ -28,8 +28,8 @@ bool TakeMessage(NetSession& session, NetPeer& peer, const NetMessage& message, 
         return session.hosting ? TakeBeforeJoin(session, peer, message, events)
                                : TakeJoinAnswer(session, peer, message, events);
     }
-    if (const auto* commands = std::get_if<TickCommands>(&message))
-        return TakeTickCommands(session, peer, *commands, reliable);
+    if (const auto* batch = std::get_if<TickBatch>(&message))
+        return TakeTickBatch(session, peer, *batch);
     if (const auto* print = std::get_if<PileFingerprint>(&message))
         return TakeFingerprint(session, peer, *print);
     if (const auto* ready = std::get_if<ReadyForNextGame>(&message))
@@ -54,15 +54,14 @@ void TakeUnreadable(NetSession& session, NetPeer& peer, const DecodeResult& deco
 void TakeReceived(NetSession& session, NetPeer& peer, ENetPacket* packet, uint32_t nowMs,
                   std::vector<NetEvent>& events) {
     const DecodeResult decoded = DecodeMessage(packet->data, packet->dataLength);
-    const bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
     enet_packet_destroy(packet);
     if (decoded.error != DecodeError::none) {
         TakeUnreadable(session, peer, decoded, events);
         return;
     }
     _ENetPeer* const enetPeer = peer.peer;
-    if (TakeMessage(session, peer, decoded.message, reliable, nowMs, events) &&
-        peer.peer == enetPeer && (peer.accepted || !session.hosting)) {
+    if (TakeMessage(session, peer, decoded.message, nowMs, events) && peer.peer == enetPeer &&
+        (peer.accepted || !session.hosting)) {
         peer.lastHeardMs = nowMs;
     }
 }

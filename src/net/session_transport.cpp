@@ -180,6 +180,10 @@ uint64_t SessionBytesSent(const NetSession& session) {
     return session.host == nullptr ? 0 : session.host->totalSentData;
 }
 
+uint64_t SessionDatagramsSent(const NetSession& session) {
+    return session.host != nullptr ? session.host->totalSentPackets : 0;
+}
+
 void CloseSession(NetSession& session) {
     if (session.host == nullptr)
         return;

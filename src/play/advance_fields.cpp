@@ -16,15 +16,19 @@ FrameCommand CommandFromKeys(const PlayerFields& fields, int32_t elapsedMs) {
     return command;
 }
 
+bool StepFieldRules(PlayerField& field, const FieldControls& controls, int32_t elapsedMs,
+                    BlockDraws& draws, const FieldRulesRunner& runRules) {
+    field.ApplyControls(controls);
+    return runRules ? runRules(field, elapsedMs, draws) : field.StepRules(elapsedMs, draws);
+}
+
 int32_t AdvanceFieldRules(const PlayerFields& fields, BlockDraws& draws,
                           const FrameCommand& command, const FieldRulesRunner& runRules) {
     int32_t winner = -1;
     for (size_t j = 0; j < fields.size(); ++j) {
-        PlayerField& field = *fields[j];
-        field.ApplyControls(j < command.controls.size() ? command.controls[j] : FieldControls{});
-        const bool goesOn = runRules ? runRules(field, command.elapsedMs, draws)
-                                     : field.StepRules(command.elapsedMs, draws);
-        if (!goesOn) {
+        const FieldControls controls =
+            j < command.controls.size() ? command.controls[j] : FieldControls{};
+        if (!StepFieldRules(*fields[j], controls, command.elapsedMs, draws, runRules)) {
             winner = static_cast<int32_t>(j);
         }
     }

@@ -22,6 +22,11 @@ using FieldRulesRunner =
 // GameAssets::keyState (HeldControls), with elapsedMs; not aborted.
 FrameCommand CommandFromKeys(const PlayerFields& fields, int32_t elapsedMs);
 
+// One field's controls and then its rules phase with elapsedMs on the given draws (through runRules
+// when there is one): whether the field goes on, false when its pile reached the top.
+bool StepFieldRules(PlayerField& field, const FieldControls& controls, int32_t elapsedMs,
+                    BlockDraws& draws, const FieldRulesRunner& runRules = nullptr);
+
 // For each field in player order, its controls from the command (field j at index j) and then its
 // rules phase with the command's elapsed time; every field is stepped even after an earlier one
 // won, and all of them spawn their blocks from the one draws, in player order. Returns the index of

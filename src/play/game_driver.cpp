@@ -1,6 +1,10 @@
 // The window's side of a game: its command from the keys, its music, its frames and its end screen.
 #include "play/game_driver.h"
 
+#include <sge.h>
+
+#include <vector>
+
 #include "platform/clock.h"
 #include "play/gamepad_controls.h"
 #include "play/player_field.h"
@@ -32,6 +36,19 @@ void MarkQuadrant(int32_t quadrant) {
     }
 }
 
+// A line centred on (x, y), on a dark band `width` wide so that it reads over any pile.
+void DrawBandedLine(int32_t x, int32_t y, int32_t width, const std::string& line) {
+    std::vector<char> text(line.begin(), line.end());
+    text.push_back('\0');
+    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
+    const int32_t top = y - size.h / 2;
+    SDL_Rect band{static_cast<Sint16>(x - width / 2), static_cast<Sint16>(top - 4),
+                  static_cast<Uint16>(width), static_cast<Uint16>(size.h + 8)};
+    SDL_FillRect(GameAssets::screen, &band, SDL_MapRGB(GameAssets::screen->format, 0, 0, 0));
+    sge_BF_textout(GameAssets::screen, GameAssets::font, text.data(),
+                   static_cast<Sint16>(x - size.w / 2), static_cast<Sint16>(top));
+}
+
 }  // namespace
 
 void StopGameSounds() {
@@ -60,13 +77,22 @@ FrameCommand ReadFrameCommand(const PlayerFields& fields) {
     return command;
 }
 
-void ShowFrame(const PlayerFields& fields, uint8_t markedSeats) {
+void ShowFrame(const PlayerFields& fields, uint8_t markedSeats,
+               const std::array<std::string, maxPlayers>& fieldLines,
+               const std::string& centreLine) {
     PresentFields(fields);
     SetClip(0, 0, 800, 600);
     for (size_t j = 0; j < fields.size(); ++j) {
         if ((markedSeats >> j) & 1) {
             MarkQuadrant(fields[j]->quadrant);
         }
+        if (j < fieldLines.size() && !fieldLines[j].empty()) {
+            const QuadrantOrigin origin = QuadrantOriginOf(fields[j]->quadrant);
+            DrawBandedLine(origin.x + 200, origin.y + 150, 400, fieldLines[j]);
+        }
+    }
+    if (!centreLine.empty()) {
+        DrawBandedLine(400, 300, 800, centreLine);
     }
     PresentFrame(FrameKind::Play);
     GameAssets::framePrev = GameAssets::frameNow;

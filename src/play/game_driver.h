@@ -4,7 +4,9 @@
 // call these.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "play/advance_fields.h"
 #include "play/frame_command.h"
@@ -21,8 +23,12 @@ FrameCommand ReadFrameCommand(const PlayerFields& fields);
 
 // Shows the frame whose rules just ran: every field's presentation, an outline on the quadrant of
 // each field whose bit is set in markedSeats (bit k for fields[k]: a network match's own seats),
-// then the whole screen at once; the frame clock moves on to this frame.
-void ShowFrame(const PlayerFields& fields, uint8_t markedSeats = 0);
+// fieldLines[k] across the middle of fields[k]'s quadrant (a network match's late fields) and
+// centreLine across the middle of the screen (a question), then the whole screen at once; the
+// frame clock moves on to this frame.
+void ShowFrame(const PlayerFields& fields, uint8_t markedSeats = 0,
+               const std::array<std::string, maxPlayers>& fieldLines = {},
+               const std::string& centreLine = std::string());
 
 // Stops the game's sounds and music.
 void StopGameSounds();

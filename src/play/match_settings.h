@@ -29,6 +29,10 @@ struct MatchSettings {
     // The block draws are seeded with it when the match starts, and the computers' generators
     // with it and their seats: every block of every game and every computer's choice follow it.
     uint32_t seed = 0;
+    // Every seat draws its blocks from a generator of its own, each seeded with the seed, so that
+    // every field gets the same blocks and no field's draws wait on another's (a network match);
+    // otherwise the fields share one draws in player order.
+    bool drawsBySeat = false;
     // The theme of each game in order: one for each of games once the match is planned; a replay
     // holds those of the games it kept.
     std::vector<ThemeIndex> themes;

@@ -5,7 +5,11 @@
 
 #include "play/player_field.h"
 
-MatchState::MatchState(const MatchState& other) : draws(other.draws), tick(other.tick) {
+MatchState::MatchState(const MatchState& other)
+    : draws(other.draws),
+      drawsBySeat(other.drawsBySeat),
+      seatDraws(other.seatDraws),
+      tick(other.tick) {
     fields.reserve(other.fields.size());
     for (const auto& field : other.fields) {
         fields.push_back(std::make_unique<PlayerField>(*field));
@@ -19,7 +23,7 @@ MatchState& MatchState::operator=(const MatchState& other) {
     return *this;
 }
 
-MatchState StartMatchState(int32_t players, uint32_t seed) {
+MatchState StartMatchState(int32_t players, uint32_t seed, bool drawsBySeat) {
     MatchState state;
     for (int32_t k = 1; k <= players; ++k) {
         state.fields.push_back(std::make_unique<PlayerField>(k, k));
@@ -30,6 +34,8 @@ MatchState StartMatchState(int32_t players, uint32_t seed) {
     // The blocks come from draws of their own, so that nothing else that draws (the music player
     // in its thread, a computer player thinking) changes them, and the match can be played again.
     state.draws = BlockDraws(seed);
+    state.drawsBySeat = drawsBySeat;
+    state.seatDraws.fill(BlockDraws(seed));
     return state;
 }
 
@@ -44,7 +50,29 @@ void StartGameState(MatchState& state, ThemeIndex theme) {
 
 int32_t StepMatchState(MatchState& state, const FrameCommand& command,
                        const FieldRulesRunner& runRules) {
-    const int32_t winner = AdvanceFieldRules(state.fields, state.draws, command, runRules);
+    int32_t winner = -1;
+    if (!state.drawsBySeat) {
+        winner = AdvanceFieldRules(state.fields, state.draws, command, runRules);
+    } else {
+        for (size_t j = 0; j < state.fields.size(); ++j) {
+            const FieldControls controls =
+                j < command.controls.size() ? command.controls[j] : FieldControls{};
+            if (!StepMatchField(state, j, controls, command.elapsedMs, runRules)) {
+                winner = static_cast<int32_t>(j);
+            }
+        }
+    }
     ++state.tick;
     return winner;
+}
+
+BlockDraws& FieldDraws(MatchState& state, size_t field) {
+    return state.drawsBySeat && field < state.seatDraws.size() ? state.seatDraws[field]
+                                                               : state.draws;
+}
+
+bool StepMatchField(MatchState& state, size_t field, const FieldControls& controls,
+                    int32_t elapsedMs, const FieldRulesRunner& runRules) {
+    return StepFieldRules(*state.fields[field], controls, elapsedMs, FieldDraws(state, field),
+                          runRules);
 }

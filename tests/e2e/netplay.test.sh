@@ -1,6 +1,6 @@
 # A network match between two game processes, each full screen on a display of its own: the first
 # hosts through the main menu's "Network game" on a port typed in, the second joins it by typing
-# the address, the host sees the second player join and starts the game, and both play it with
+# the address of a relay that holds every datagram 150 ms each way (a round trip of 300 ms), the host sees the second player join and starts the game, and both play it with
 # their keys held (each machine's own quadrant outlined) to the same end screen. A key on each
 # leads both back to the network menu, and both machines kept the same replay, which
 # vorlith-sim plays again. In a second match the joining machine is killed, and the host says that
@@ -9,8 +9,9 @@
 . "$(dirname "$0")/../support/same_match_replays.sh"
 
 declare -a DISPLAYS PIDS WINS XVFBS
+RELAY_PID=""
 netplay_cleanup() {
-    for pid in "${PIDS[@]}" "${XVFBS[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${PIDS[@]}" "${XVFBS[@]}" $RELAY_PID; do kill "$pid" 2>/dev/null; done
     e2e_cleanup
 }
 trap netplay_cleanup EXIT
@@ -132,11 +133,23 @@ HOST_LOBBY=$LAST_SHOT
 changed "$HOST_LOBBY" 800x600+0+0 "$PORT_TYPED" || fail "the host's lobby did not open"
 note "machine 1 hosts on port $PORT"
 
+# The joiner reaches the host through the relay: its own field must never wait for it.
+"$VORLITH_BINARY_DIR/tools/netrelay/netrelay" --listen 0 --target "$PORT" --delay 150 \
+    --seconds 600 >"$WORK/relay.out" 2>&1 &
+RELAY_PID=$!
+RELAY_PORT=""
+for _ in $(seq 50); do
+    RELAY_PORT=$(sed -n 's/^listening on //p' "$WORK/relay.out")
+    [ -n "$RELAY_PORT" ] && break
+    sleep 0.1
+done
+[ -n "$RELAY_PORT" ] || fail "the relay did not start: $(cat "$WORK/relay.out")"
+
 start_machine 2
 network_menu 2
 JOIN_MENU=$(at 210_network_menu)
 select_line 211_join_line "$JOIN_MENU" 3
-type_text "127.0.0.1:$PORT"
+type_text "127.0.0.1:$RELAY_PORT"
 shot 212_address_typed
 ADDRESS_TYPED=$LAST_SHOT
 long_press Return
@@ -178,6 +191,28 @@ outlined "$JOIN_PLAY" 401 150 && ! outlined "$JOIN_PLAY" 1 150 ||
 changed "$HOST_PLAY" "$INNER1" "$HOST_PLAY" "$INNER2" || fail "the held keys did not steer (host)"
 changed "$JOIN_PLAY" "$INNER1" "$JOIN_PLAY" "$INNER2" || fail "the held keys did not steer (joiner)"
 note "both machines play, each with its own quadrant outlined, steered by both"
+
+# Escape asks before leaving, across the middle of the screen, while the fields go on; a second
+# Escape takes the question back and the match goes on.
+QUESTION="800x$(font_height)+0+$((300 - $(font_height) / 2))"
+on 1
+shot 117_before_question
+BEFORE_QUESTION=$LAST_SHOT
+tap Escape
+sleep 0.5
+shot 117_leave_question
+ASKED=$LAST_SHOT
+sleep 0.5
+shot 117_still_asking
+changed "$ASKED" "$QUESTION" "$BEFORE_QUESTION" || fail "Escape asked nothing"
+same_region "$LAST_SHOT" "$QUESTION" "$ASKED" || fail "the question did not stay"
+changed "$LAST_SHOT" 400x300+400+0 "$ASKED" || fail "the fields stopped under the question"
+tap Escape
+sleep 0.5
+shot 117_question_taken_back
+changed "$LAST_SHOT" "$QUESTION" "$ASKED" || fail "a second Escape did not take the question back"
+game_running || fail "the host left on Escape"
+note "Escape asks before leaving a network game, and a second Escape takes the question back"
 
 on 1
 HOST_WINNER=$(end_screen_winner 117_end_screen) || fail "no end screen on the host"
@@ -237,6 +272,16 @@ long_press Return
 sleep 1
 shot 130_second_lobby
 SECOND_LOBBY=$LAST_SHOT
+# The relay serves one client: a new one on the same port for the joiner's new connection.
+kill "$RELAY_PID" 2>/dev/null
+wait "$RELAY_PID" 2>/dev/null
+"$VORLITH_BINARY_DIR/tools/netrelay/netrelay" --listen "$RELAY_PORT" --target "$PORT" --delay 150 \
+    --seconds 600 >"$WORK/relay2.out" 2>&1 &
+RELAY_PID=$!
+for _ in $(seq 50); do
+    grep -q '^listening on ' "$WORK/relay2.out" && break
+    sleep 0.1
+done
 on 2
 long_press Return
 on 1

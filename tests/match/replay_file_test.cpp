@@ -54,6 +54,7 @@ TEST(ReplayFile, AMatchComesBackAsRecorded) {
         }
         recorded.settings.winBy = seed % 2 == 0 ? WinBy::Wins : WinBy::Score;
         recorded.settings.seed = 0xfedcba98u + seed;
+        recorded.settings.drawsBySeat = seed % 3 == 0;
         recorded.games.back().winner = -1;
         recorded.games.front().scores[0] = -5;
         recorded.origin.startedAt = -1 - static_cast<int64_t>(seed);
@@ -69,6 +70,7 @@ TEST(ReplayFile, AMatchComesBackAsRecorded) {
         EXPECT_EQ(read.settings.games, recorded.settings.games);
         EXPECT_EQ(read.settings.winBy, recorded.settings.winBy);
         EXPECT_EQ(read.settings.seed, recorded.settings.seed);
+        EXPECT_EQ(read.settings.drawsBySeat, recorded.settings.drawsBySeat);
         EXPECT_EQ(read.settings.themes, recorded.settings.themes);
         EXPECT_EQ(read.blockFileHash, recorded.blockFileHash);
         EXPECT_EQ(read.origin.startedAt, recorded.origin.startedAt);

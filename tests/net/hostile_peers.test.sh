@@ -170,8 +170,9 @@ grep -q '^dropped messages: .*out of turn' "$work/withheld-host.out" ||
     fail "withheld: the host did not drop the ticks with other keys"
 
 # The third machine goes quiet at its tick 300 and only answers pings: both honest machines say
-# whom they wait for, and end within the silence limit and a second with "Player 3 left"; ticks
-# keep to the clock, so the longest wait for a tick shows the limit.
+# over its field whom they wait for and then that its connection may be lost, and end within the
+# silence limit and a second with "Player 3 left"; the match's tick shows the limit as its longest
+# wait, while their own fields never waited.
 host silent 3 --real-time
 join silent --real-time
 attack silent --attack third --mode silent
@@ -182,8 +183,12 @@ quiet_ms=$((($(date +%s%N) - quiet_ns) / 1000000))
 for side in host join; do
     grep -q '^Player 3 left$' "$work/silent-$side.out" ||
         fail "silent: the $side did not say that player 3 left: $(cat "$work/silent-$side.out")"
-    grep -q '^Waiting for Player 3$' "$work/silent-$side.out" ||
+    grep -q '^waiting for player 3$' "$work/silent-$side.out" ||
         fail "silent: the $side did not say whom it waited for"
+    grep -q '^connection to player 3 lost?$' "$work/silent-$side.out" ||
+        fail "silent: the $side did not say the connection may be lost"
+    grep -q '^longest own-field wait: 0 ms$' "$work/silent-$side.out" ||
+        fail "silent: the $side's own field waited: $(grep own-field "$work/silent-$side.out")"
 done
 [ "$quiet_ms" -le 6500 ] || fail "silent: the pair ended $quiet_ms ms after the machine went quiet"
 longest="$(sed -n 's/.*longest wait for a tick: \([0-9]*\) ms$/\1/p' "$work/silent-host.out")"

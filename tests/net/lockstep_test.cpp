@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "net/tick_batch.h"
 #include "net_test_support.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct InFlight {
     int64_t dueMs;
     int32_t to;
     EncodedMessage bytes;
+    int32_t from;
 };
 
 struct Link {
@@ -30,12 +32,14 @@ struct Link {
     double duplicatePercent;
 };
 
-// Machines, one seat each, step their ticks on a shared simulated clock and exchange their
-// commands and fingerprints as encoded messages through queues that delay, reorder, drop and
-// duplicate them. A tick is sent once without loss (as ENet's reliable channel would deliver it,
-// late) and again in every later message of its seat's newest ticks.
+// Machines, one seat each, schedule their ticks on a shared simulated clock and exchange their
+// commands in tick batches (every 25 ms to each other machine) and their fingerprints as encoded
+// messages through queues that delay, reorder, drop and duplicate them; the fingerprints go
+// without loss, as ENet's reliable channel would deliver them, late.
 struct Simulation {
     std::vector<Lockstep> machines;
+    // peers[m][o]: what machine m knows of machine o's holding.
+    std::vector<std::vector<BatchPeer>> peers;
     std::vector<std::vector<FrameCommand>> stepped;
     std::vector<InFlight> queue;
     std::mt19937 random{7};
@@ -48,18 +52,36 @@ struct Simulation {
             machines.push_back(StartLockstep(0, players, seats, machine, delayTicks));
         }
         stepped.resize(players);
+        peers.assign(players, std::vector<BatchPeer>(players));
+    }
+
+    void PostTo(int32_t from, int32_t to, int64_t now, const NetMessage& message, bool lossless) {
+        std::uniform_real_distribution<double> percent(0, 100);
+        std::uniform_int_distribution<int32_t> delay(0, link.longestDelayMs);
+        if (to == from || (!lossless && percent(random) < link.lossPercent))
+            return;
+        const int32_t copies = percent(random) < link.duplicatePercent ? 2 : 1;
+        for (int32_t copy = 0; copy < copies; ++copy) {
+            const int64_t late = lossless ? link.longestDelayMs : 0;
+            queue.push_back(InFlight{now + delay(random) + late, to, EncodeMessage(message), from});
+        }
     }
 
     void Post(int32_t from, int64_t now, const NetMessage& message, bool lossless) {
-        std::uniform_real_distribution<double> percent(0, 100);
-        std::uniform_int_distribution<int32_t> delay(0, link.longestDelayMs);
         for (int32_t to = 0; to < static_cast<int32_t>(machines.size()); ++to) {
-            if (to == from || (!lossless && percent(random) < link.lossPercent))
-                continue;
-            const int32_t copies = percent(random) < link.duplicatePercent ? 2 : 1;
-            for (int32_t copy = 0; copy < copies; ++copy) {
-                const int64_t late = lossless ? link.longestDelayMs : 0;
-                queue.push_back(InFlight{now + delay(random) + late, to, EncodeMessage(message)});
+            PostTo(from, to, now, message, lossless);
+        }
+    }
+
+    // A batch from machine m to each other: its own seat's ticks, and how many of theirs it holds.
+    void PostBatches(int32_t m, int64_t now) {
+        const int32_t players = static_cast<int32_t>(machines.size());
+        const auto everyOther = static_cast<uint8_t>(((1 << players) - 1) & ~(1 << m));
+        for (int32_t to = 0; to < players; ++to) {
+            TickBatch batch;
+            if (to != m && MakeTickBatch(machines[m], static_cast<uint8_t>(1 << m), everyOther,
+                                         peers[m][to], batch)) {
+                PostTo(m, to, now, batch, false);
             }
         }
     }
@@ -74,11 +96,11 @@ struct Simulation {
             const DecodeResult decoded =
                 DecodeMessage(queue[i].bytes.bytes.data(), queue[i].bytes.size);
             EXPECT_EQ(decoded.error, DecodeError::none);
-            if (const auto* commands = std::get_if<TickCommands>(&decoded.message)) {
-                const CommandVerdict verdict = ReceiveCommands(lockstep, *commands);
-                EXPECT_TRUE(verdict == CommandVerdict::accepted ||
-                            verdict == CommandVerdict::repeated)
-                    << static_cast<int>(verdict);
+            const int32_t from = queue[i].from;
+            if (const auto* batch = std::get_if<TickBatch>(&decoded.message)) {
+                const BatchDrops drops = TakeTickBatch(
+                    lockstep, *batch, static_cast<uint8_t>(1 << from), peers[queue[i].to][from]);
+                EXPECT_EQ(drops.notItsSeat + drops.outOfOrder, 0u);
             } else if (const auto* print = std::get_if<PileFingerprint>(&decoded.message)) {
                 EXPECT_TRUE(
                     RecordFingerprint(lockstep, print->machine, print->tick, print->fingerprint));
@@ -87,7 +109,8 @@ struct Simulation {
         }
     }
 
-    // Each machine tries a tick every 10 ms of its own, with its clock a little off the others'.
+    // Each machine schedules a tick every 10 ms of its own, with its clock a little off the
+    // others', sends its batches every 25 ms and steps every tick whose commands are all in.
     void Run(uint32_t ticks, int64_t limitMs) {
         for (int64_t now = 0; now < limitMs; ++now) {
             Deliver(now);
@@ -95,18 +118,15 @@ struct Simulation {
             for (int32_t m = 0; m < static_cast<int32_t>(machines.size()); ++m) {
                 Lockstep& lockstep = machines[m];
                 done = done && lockstep.nextTick >= ticks;
-                if ((now + m * 3) % tickMs != 0 || lockstep.nextTick >= ticks)
-                    continue;
-                FrameCommand local;
-                local.controls[m] = Planned(m, lockstep.nextLocalTick - lockstep.inputDelayTicks);
-                if (ScheduleLocalCommands(lockstep, local)) {
-                    TickCommands recent;
-                    ASSERT_TRUE(
-                        LocalCommandsToSend(lockstep, m, NewestTicksFrom(lockstep), recent));
-                    Post(m, now, NewestLocalCommand(lockstep, m), true);
-                    Post(m, now, recent, false);
+                if ((now + m * 3) % tickMs == 0 && lockstep.nextLocalTick < ticks + 10) {
+                    FrameCommand local;
+                    local.controls[m] =
+                        Planned(m, lockstep.nextLocalTick - lockstep.inputDelayTicks);
+                    ScheduleLocalCommands(lockstep, local);
                 }
-                if (!ReadyToStep(lockstep, lockstep.nextTick))
+                if ((now + m * 7) % 25 == 0)
+                    PostBatches(m, now);
+                if (lockstep.nextTick >= ticks || !ReadyToStep(lockstep, lockstep.nextTick))
                     continue;
                 stepped[m].push_back(StepTick(lockstep));
                 if (IsFingerprintTick(lockstep.nextTick)) {
@@ -175,8 +195,10 @@ TEST(Lockstep, AMissingSeatBlocksTheTick) {
     one.seat = 2;
     EXPECT_EQ(ReceiveCommands(lockstep, one), CommandVerdict::accepted);
     EXPECT_TRUE(ReadyToStep(lockstep, 2));
-    // The local seat runs no further ahead than the input delay: ticks 2 to 4 are scheduled.
-    EXPECT_FALSE(ScheduleLocalCommands(lockstep, FrameCommand{}));
+    // The local seat runs on while others' commands are missing, as far as its lead allows.
+    while (ScheduleLocalCommands(lockstep, FrameCommand{})) {
+    }
+    EXPECT_EQ(lockstep.nextLocalTick, lockstep.nextTick + ownLeadTicks);
     StepTick(lockstep);
     EXPECT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
     EXPECT_FALSE(ScheduleLocalCommands(lockstep, FrameCommand{}));
@@ -184,16 +206,16 @@ TEST(Lockstep, AMissingSeatBlocksTheTick) {
 
 TEST(Lockstep, CommandsOutsideTheWindowOrTheSeatsAreRefused) {
     const SeatMap seats{0, 1, noMachine, noMachine};
-    // A joiner takes its whole window; the host no more than a machine can have scheduled, twice
-    // the delay and a tick past its own next tick.
+    // Every machine takes its whole window: another's own seats run ahead of this one's state.
     struct Case {
         int8_t local;
         uint8_t remoteSeat;
         int32_t delay;
         uint32_t lastInReach;
     };
-    for (const Case& c : {Case{1, 0, 1, lockstepWindowTicks - 1}, Case{0, 1, 1, 3},
-                          Case{0, 1, maxInputDelayTicks, 2 * maxInputDelayTicks + 1}}) {
+    for (const Case& c :
+         {Case{1, 0, 1, lockstepWindowTicks - 1}, Case{0, 1, 1, lockstepWindowTicks - 1},
+          Case{0, 1, maxInputDelayTicks, lockstepWindowTicks - 1}}) {
         Lockstep lockstep = StartLockstep(3, 2, seats, c.local, c.delay);
         TickCommands commands;
         commands.game = 3;
@@ -304,7 +326,7 @@ TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {
     // Not checkpoints, not machines of the match, too far ahead.
     EXPECT_FALSE(RecordFingerprint(lockstep, 1, 150, 1));
     EXPECT_FALSE(RecordFingerprint(lockstep, 3, 100, 1));
-    EXPECT_FALSE(RecordFingerprint(lockstep, 1, 1000, 1));
+    EXPECT_FALSE(RecordFingerprint(lockstep, 1, 2000, 1));
     EXPECT_LT(lockstep.desyncTick, 0);
 
     lockstep.nextTick = 200;

@@ -28,20 +28,28 @@ std::vector<NetMessage> OneOfEach() {
     start.seatMachine = {0, 1, 2, 3};
     start.inputDelayTicks = 11;
     start.blockFileHash = 0xfedcba9876543210ULL;
-    TickCommands commands;
-    commands.game = 2;
-    commands.seat = 3;
-    commands.firstTick = 0x01020304;
-    commands.count = maxTicksPerMessage;
-    for (int32_t i = 0; i < maxTicksPerMessage; ++i)
-        commands.controls[i] = {i % 2 == 0, i % 3 == 0};
+    // The longest batch: every seat's held count and a run of every seat at its longest, from
+    // ticks whose varints take all five bytes.
+    TickBatch batch;
+    batch.game = 2;
+    batch.heldMask = 0b1111;
+    batch.held = {0, 1, 0xffffffff, 300};
+    batch.runMask = 0b1111;
+    for (uint8_t seat = 0; seat < maxPlayers; ++seat) {
+        TickCommands& run = batch.runs[seat];
+        run.game = batch.game;
+        run.seat = seat;
+        run.firstTick = 0xf1020304u + seat;
+        run.count = static_cast<uint16_t>(maxTicksPerMessage - seat);
+        for (int32_t i = 0; i < run.count; ++i) run.controls[i] = {(i + seat) % 2 == 0, i % 3 == 0};
+    }
     return {join,
             JoinAccept{2, 0b0110},
             JoinRefuse{netProtocolVersion, RefuseReason::otherData,
                        std::string(maxVersionTextBytes, 'x')},
             lobby,
             start,
-            commands,
+            batch,
             PileFingerprint{3, 8, 4200, 0x8000000000000001ULL},
             ReadyForNextGame{1, 4},
             Leave{2},
@@ -65,13 +73,21 @@ TEST(NetMessage, EveryMessageComesBackAsItWasSent) {
         EXPECT_EQ(again.size, encoded.size);
         EXPECT_EQ(again.bytes, encoded.bytes);
     }
-    const NetMessage commands = OneOfEach()[5];
-    const EncodedMessage encoded = EncodeMessage(commands);
+    const NetMessage sent = OneOfEach()[5];
+    const TickBatch& batch = std::get<TickBatch>(sent);
+    const EncodedMessage encoded = EncodeMessage(sent);
     const auto decoded =
-        std::get<TickCommands>(DecodeMessage(encoded.bytes.data(), encoded.size).message);
-    EXPECT_EQ(decoded.firstTick, 0x01020304u);
-    for (int32_t i = 0; i < maxTicksPerMessage; ++i) {
-        EXPECT_TRUE(Same(decoded.controls[i], std::get<TickCommands>(commands).controls[i]));
+        std::get<TickBatch>(DecodeMessage(encoded.bytes.data(), encoded.size).message);
+    EXPECT_EQ(decoded.held, batch.held);
+    for (size_t seat = 0; seat < maxPlayers; ++seat) {
+        const TickCommands& run = decoded.runs[seat];
+        EXPECT_EQ(run.game, 2);
+        EXPECT_EQ(run.seat, seat);
+        EXPECT_EQ(run.firstTick, batch.runs[seat].firstTick);
+        ASSERT_EQ(run.count, batch.runs[seat].count);
+        for (int32_t i = 0; i < run.count; ++i) {
+            EXPECT_TRUE(Same(run.controls[i], batch.runs[seat].controls[i])) << seat << " " << i;
+        }
     }
 }
 
@@ -101,16 +117,30 @@ TEST(NetMessage, OnlyTheHandshakeCrossesVersions) {
     EXPECT_EQ(DecodeMessage(encoded.bytes.data(), encoded.size).error, DecodeError::otherProtocol);
 }
 
-// The bytes on the wire of one message, pinned: the magic, protocol version 2, the type, and the
-// numbers lowest byte first. Every build of this protocol reads exactly these; other bytes need
-// another protocol version.
+// The bytes on the wire of two messages, pinned: the magic, protocol version 3, the type, and the
+// numbers lowest byte first (a batch's counts and ticks as varints, four ticks a byte). Every build
+// of this protocol reads exactly these; other bytes need another protocol version.
 TEST(NetMessage, AFingerprintsBytesAreTheProtocols) {
     const EncodedMessage encoded =
         EncodeMessage(PileFingerprint{3, 8, 4200, 0x8000000000000001ULL});
-    const std::vector<uint8_t> expected = {'V', 'L', 'N', 'T', 2, 0, 7, 3, 8, 0x68, 0x10,
+    const std::vector<uint8_t> expected = {'V', 'L', 'N', 'T', 3, 0, 7, 3, 8, 0x68, 0x10,
                                            0,   0,   1,   0,   0, 0, 0, 0, 0, 0x80};
     EXPECT_EQ(std::vector<uint8_t>(encoded.bytes.begin(), encoded.bytes.begin() + encoded.size),
               expected);
+    TickBatch batch;
+    batch.game = 1;
+    batch.heldMask = 0b0100;
+    batch.held[2] = 300;
+    batch.runMask = 0b0001;
+    batch.runs[0].firstTick = 5;
+    batch.runs[0].count = 5;
+    batch.runs[0].controls = {FieldControls{true, false}, {false, true}, {}, {true, true}, {true}};
+    const EncodedMessage encodedBatch = EncodeMessage(batch);
+    const std::vector<uint8_t> expectedBatch = {'V',    'L',  'N',  'T',    3, 0, 6,          1,
+                                                0b0100, 0xAC, 0x02, 0b0001, 5, 5, 0b11001001, 0b01};
+    EXPECT_EQ(std::vector<uint8_t>(encodedBatch.bytes.begin(),
+                                   encodedBatch.bytes.begin() + encodedBatch.size),
+              expectedBatch);
 }
 
 struct BadBytes {
@@ -134,10 +164,22 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
     std::vector<uint8_t> longer = ping;
     longer.push_back(0);
     std::vector<uint8_t> oversized(maxMessageBytes + 1, 0);
-    TickCommands commands;
-    commands.count = 2;
-    const std::vector<uint8_t> tick =
-        Bytes(commands);  // header 7, game 7, seat 8, tick 9-12, count 13
+    TickBatch small;
+    small.heldMask = 0b0010;
+    small.held[1] = 5;
+    small.runMask = 0b0001;
+    small.runs[0].firstTick = 3;
+    small.runs[0].count = 2;
+    // Header 7, game 7, held mask 8, held 9, run mask 10, first tick 11, count 12, ticks 13.
+    const std::vector<uint8_t> batch = Bytes(small);
+    std::vector<uint8_t> longVarint = batch;
+    longVarint.insert(longVarint.begin() + 9, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    std::vector<uint8_t> overlong = batch;
+    overlong.at(9) = 0x85;  // 5 spelt in two bytes
+    overlong.insert(overlong.begin() + 10, 0x00);
+    std::vector<uint8_t> tooManyTicks = batch;
+    tooManyTicks.at(12) = 0x91;  // 401, in two bytes
+    tooManyTicks.insert(tooManyTicks.begin() + 13, 0x03);
     JoinRequest join;
     join.versionText = "v";
     const std::vector<uint8_t> request = Bytes(join);  // text length at 7
@@ -154,11 +196,15 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
         {"type 12", With(ping, 6, 12), DecodeError::unknownType},
         {"body cut", std::vector<uint8_t>(ping.begin(), ping.end() - 1), DecodeError::badLength},
         {"trailing byte", longer, DecodeError::badLength},
-        {"seat 4", With(tick, 8, 4), DecodeError::badValue},
-        {"no ticks", With(tick, 13, 0), DecodeError::badValue},
-        {"nine ticks", With(tick, 13, 9), DecodeError::badLength},
-        {"control bits", With(tick, 14, 4), DecodeError::badValue},
-        {"count past the end", With(tick, 13, 3), DecodeError::badLength},
+        {"held mask of a fifth seat", With(batch, 8, 0b10010), DecodeError::badValue},
+        {"run mask of a fifth seat", With(batch, 10, 0b10001), DecodeError::badValue},
+        {"a varint of six bytes", longVarint, DecodeError::badValue},
+        {"a number spelt longer than it needs", overlong, DecodeError::badValue},
+        {"bits past the last tick", With(batch, 13, 0b010000), DecodeError::badValue},
+        {"no ticks", With(batch, 12, 0), DecodeError::badValue},
+        {"more ticks than a batch carries", tooManyTicks, DecodeError::badValue},
+        {"ticks past the end", With(batch, 12, 9), DecodeError::badLength},
+        {"a run cut", std::vector<uint8_t>(batch.begin(), batch.end() - 1), DecodeError::badLength},
         {"text past the end", With(request, 7, 40), DecodeError::badLength},
         {"text longer than the bytes left",
          With(Bytes(JoinRefuse{netProtocolVersion, RefuseReason::otherData, "v"}), 8, 5),

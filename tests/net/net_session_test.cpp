@@ -62,9 +62,9 @@ TEST(NetSession, AnotherVersionOrDataIsRefusedOnBothSides) {
          "a machine with another data.cfl was refused"},
         // The same version text with another protocol: both protocols are named.
         {{"v-test", TestIdentity().blockFileHash, netProtocolVersion + 1},
-         "the host runs another version of Vorlith (v-test with network protocol 2), this is "
-         "v-test with network protocol 3",
-         "a machine with another version of Vorlith (v-test with network protocol 3) was "
+         "the host runs another version of Vorlith (v-test with network protocol 3), this is "
+         "v-test with network protocol 4",
+         "a machine with another version of Vorlith (v-test with network protocol 4) was "
          "refused"},
         // A version text longer than a message holds is sent cut short, and answered.
         {{std::string(40, 'v'), TestIdentity().blockFileHash},
@@ -197,6 +197,15 @@ std::vector<uint8_t> Bytes(const NetMessage& message) {
     return std::vector<uint8_t>(encoded.bytes.begin(), encoded.bytes.begin() + encoded.size);
 }
 
+// A batch of one run of a seat's ticks.
+TickBatch RunOf(uint8_t seat, uint32_t firstTick, bool leftHeld = false) {
+    TickBatch batch;
+    batch.runMask = static_cast<uint8_t>(1 << seat);
+    batch.runs[seat].firstTick = firstTick;
+    batch.runs[seat].controls[0].leftHeld = leftHeld;
+    return batch;
+}
+
 TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
     TestMachine host, joiner;
     Host(host);
@@ -208,18 +217,13 @@ TEST(NetSession, BadMessagesAndStrangeDatagramsAreCountedAndDropped) {
     _ENetPeer* toHost = joiner.session.peers[0].peer;
     // No message of ours is this short or this long: ENet never gets to keep them.
     SendRawAlone(toHost, {1, 2, 3});
-    SendRawAlone(toHost, std::vector<uint8_t>(200, 'V'));
+    SendRawAlone(toHost, std::vector<uint8_t>(maxMessageBytes + 100, 'V'));
     SendRaw(toHost, std::vector<uint8_t>(10, 'W'));
-    std::vector<uint8_t> cut = Bytes(TickCommands{});
+    std::vector<uint8_t> cut = Bytes(RunOf(1, 3));
     cut.pop_back();
     SendRaw(toHost, cut);
-    TickCommands notMine;
-    notMine.seat = 0;  // the host's seat
-    SendRaw(toHost, Bytes(notMine));
-    TickCommands farAhead;
-    farAhead.seat = 1;
-    farAhead.firstTick = 100000;
-    SendRaw(toHost, Bytes(farAhead));
+    SendRaw(toHost, Bytes(RunOf(0, 3)));  // the host's seat
+    SendRaw(toHost, Bytes(RunOf(1, 100000)));
     SendRaw(toHost, Bytes(JoinRequest{}));
     SendRaw(toHost, Bytes(Leave{0}));  // leaving for the host
 
@@ -284,11 +288,7 @@ TEST(NetSession, CommandsForAnotherMachinesSeatAreNotPassedOn) {
         return a.Saw(NetEventType::matchStarted) && b.Saw(NetEventType::matchStarted);
     }));
     ASSERT_EQ(host.session.match.seatMachine[2], b.session.localMachine);
-    TickCommands forged;
-    forged.seat = 2;
-    forged.firstTick = 5;
-    forged.controls[0].leftHeld = true;
-    SendRaw(a.session.peers[0].peer, Bytes(forged));
+    SendRaw(a.session.peers[0].peer, Bytes(RunOf(2, 5, true)));
     const NetDrops& atHost = host.session.peers[0].drops;
     ASSERT_TRUE(ServiceUntil({&host, &a, &b}, 3000, [&] { return atHost.notItsSeat >= 1; }));
     ServiceUntil({&host, &a, &b}, 300, [] { return false; });

@@ -1,8 +1,11 @@
 #!/bin/bash
 # Headless machines of network matches (vorlith-sim --host / --join, hard computers at their seats)
-# on the loopback: two and four machines, directly, and three through the lossy relay, play three
-# games and print the same winners, scores and fingerprints, and keep the same replay, which
-# vorlith-sim --replay plays again; a machine killed in a game is reported as left by the others,
+# on the loopback: two and four machines directly, and two, three and four through the lossy
+# relay, play three games and print the same winners, scores and fingerprints, and keep the same
+# replay, which vorlith-sim --replay plays again; the fields of the two-machine match are twins
+# (the same computer on the same blocks), so every game is a tie at one tick, decided alike on
+# both; a machine behind a slow relay delays no other machine's own field; a machine killed in a
+# game is reported as left by the others,
 # which end at once; another version, another protocol or another archive is refused on both sides;
 # datagrams of junk thrown at a host leave its match as it was.
 set -u
@@ -116,10 +119,35 @@ match() {
 
 match two 2 no
 same_replays two two-0 two-1
+# Twins reach the top at the same tick: both count, and the later in seat order is the winner shown.
+grep '^game ' "$work/two-0.out" | grep -qv 'winner P2 .* fingerprints \([0-9a-f]*\) \1$' &&
+    fail "two: the twin fields did not tie every game for player 2"
 match four 4 no
 same_replays four four-0 four-1 four-2 four-3
-# Over the lossy link a tick waits for its commands a long time: shorter games, ended as draws.
-match relayed 3 yes --max-ticks 1500
+for machines in 2 3 4; do
+    match "relayed$machines" "$machines" yes
+    same_replays "relayed$machines" $(for m in $(seq 0 $((machines - 1))); do echo "relayed$machines-$m"; done)
+done
+
+# A machine behind a relay of 200 ms each way, paced as a window: the other two machines' own
+# fields never wait, and all three end the game alike.
+host slow-0 60 --players 3 --games 1 --seed 4 --real-time --max-ticks 500
+join slow-1 60 "$host_port" --real-time --max-ticks 500
+"$relay" --listen 0 --target "$host_port" --seconds 60 --delay 200 --seed 9 >"$work/slow-relay.out" 2>&1 &
+pids+=($!)
+slow_port="$(await_line "$work/slow-relay.out" '^listening on ' | sed 's/listening on //')"
+join slow-2 60 "$slow_port" --real-time --max-ticks 500
+wait "$host_pid" || fail "slow: the host ended with status $?"
+wait "$join_pid" || fail "slow: the slow machine ended with status $?"
+for name in slow-0 slow-1; do
+    grep -q '^longest own-field wait: 0 ms$' "$work/$name.out" ||
+        fail "slow: $name's own field waited: $(grep 'own-field' "$work/$name.out")"
+done
+for name in slow-1 slow-2; do
+    diff <(grep '^game ' "$work/slow-0.out") <(grep '^game ' "$work/$name.out") >/dev/null ||
+        fail "slow: $name's game differs from the host's: $(cat "$work/$name.out")"
+done
+echo "slow:" $(grep '^game \|own-field' "$work/slow-0.out")
 
 # A machine killed in a game: the other two say it left and end within 6 s with status 0.
 host kill-0 60 --players 3 --games 3 --seed 5
@@ -159,12 +187,12 @@ grep -q '^a machine with another version of Vorlith (v0\.01) was refused$' "$wor
 
 # The same version text with another network protocol: both protocols are named.
 host protocol-0 20 --players 2 --wait 3
-VORLITH_SIM_CLAIM_PROTOCOL=3 join protocol-1 20 "$host_port"
+VORLITH_SIM_CLAIM_PROTOCOL=4 join protocol-1 20 "$host_port"
 wait "$join_pid" && fail "a joiner of another protocol was let in"
 wait "$host_pid" && fail "a host that refused its only joiner started a match"
-grep -q 'vorlith-sim: the host runs another version of Vorlith (v0\.65 with network protocol 2), this is v0\.65 with network protocol 3$' \
+grep -q 'vorlith-sim: the host runs another version of Vorlith (v0\.65 with network protocol 3), this is v0\.65 with network protocol 4$' \
     "$work/protocol-1.err" || fail "the joiner did not name both protocols: $(cat "$work/protocol-1.err")"
-grep -q '^a machine with another version of Vorlith (v0\.65 with network protocol 3) was refused$' \
+grep -q '^a machine with another version of Vorlith (v0\.65 with network protocol 4) was refused$' \
     "$work/protocol-0.out" || fail "the host did not name the joiner's protocol"
 
 # Another archive (the same files packed in another order): refused on both sides.

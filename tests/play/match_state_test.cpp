@@ -116,4 +116,32 @@ TEST(MatchStateCopy, CarriesTheBlockDraws) {
     EXPECT_EQ(DrawBlockNumber(copy.draws), DrawBlockNumber(state.draws));
 }
 
+// Drawing by seat, every field gets the same blocks whatever the others do: field 1 stepped
+// alone matches field 1 of the whole match frame by frame, and field 2 given field 1's keys the
+// whole way is field 1's twin. Shared draws hand the blocks out in turn, so there the twins part.
+TEST(MatchStateDraws, BySeatEveryFieldGetsTheSameBlocksWhateverTheOthersDo) {
+    OpenTestScreen();
+    TestCatalogue catalogue(CrackingPrototypes());
+    for (const bool bySeat : {true, false}) {
+        MatchState whole = StartMatchState(2, 5, bySeat);
+        MatchState alone = StartMatchState(2, 5, bySeat);
+        StartGameState(whole, 0);
+        StartGameState(alone, 0);
+        bool twins = true;
+        bool aloneAlike = true;
+        for (int64_t frame = 0; frame < 2000; ++frame) {
+            FrameCommand command = ScriptedCommand(frame);
+            command.controls[1] = command.controls[0];
+            ASSERT_EQ(StepMatchState(whole, command), -1);
+            StepMatchField(alone, 0, command.controls[0], command.elapsedMs);
+            twins =
+                twins && FieldFingerprint(*whole.fields[0]) == FieldFingerprint(*whole.fields[1]);
+            aloneAlike = aloneAlike &&
+                         FieldFingerprint(*whole.fields[0]) == FieldFingerprint(*alone.fields[0]);
+        }
+        EXPECT_EQ(twins, bySeat);
+        EXPECT_EQ(aloneAlike, bySeat);
+    }
+}
+
 }  // namespace

@@ -181,26 +181,42 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
             }
         };
     }
-    // Whom a tick waits for, printed once a wait until a tick is stepped again.
-    std::string waitShown;
-    view.showFrame = [&waitShown](const MatchRun&) { waitShown.clear(); };
-    hooks.showWaiting = [&waitShown](const std::string& waitingFor) {
-        if (waitingFor != waitShown) {
+    // The line over each late field, printed as it appears or changes.
+    hooks.showWaiting = [](const FieldLines& lines) {
+        for (const std::string& line : lines) {
+            if (!line.empty()) {
+                std::printf("%s\n", line.c_str());
+            }
+        }
+        std::fflush(stdout);
+    };
+    // Whom the next game waits for, printed once each time it changes.
+    std::string readyWaitShown;
+    hooks.showWaitingForReady = [&readyWaitShown](const std::string& waitingFor) {
+        if (waitingFor != readyWaitShown) {
             std::printf("%s\n", waitingFor.c_str());
             std::fflush(stdout);
-            waitShown = waitingFor;
+            readyWaitShown = waitingFor;
         }
     };
     const uint32_t startMs = timeGetTime();
     const uint64_t bytesBefore = SessionBytesSent(session);
+    const uint64_t datagramsBefore = SessionDatagramsSent(session);
     const NetMatchResult result = PlayNetMatch(session, hooks, view);
     if (options.realTime) {
         const uint32_t playedMs = std::max<uint32_t>(timeGetTime() - startMs, 1);
         std::printf("sent %" PRIu64 " bytes in %u ms (%" PRIu64
-                    " bytes/s); longest wait for a tick: %u ms\n",
+                    " bytes/s); longest wait for a tick: %u ms\n"
+                    "longest own-field wait: %u ms\n",
                     SessionBytesSent(session) - bytesBefore, playedMs,
                     (SessionBytesSent(session) - bytesBefore) * 1000 / playedMs,
-                    result.longestTickWaitMs);
+                    result.longestTickWaitMs, result.longestOwnWaitMs);
+        const BehindFigures behind = OthersBehind(result);
+        std::printf("datagrams sent: %" PRIu64
+                    "\n"
+                    "others' fields behind the own: median %u ticks, worst %u ticks\n",
+                    SessionDatagramsSent(session) - datagramsBefore, behind.medianTicks,
+                    behind.worstTicks);
     }
     if (!result.replayPath.empty()) {
         std::printf("replay kept in %s\n", result.replayPath.c_str());

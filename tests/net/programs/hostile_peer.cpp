@@ -189,20 +189,21 @@ struct Third {
     bool quiet = false;
 };
 
-// A tick message of this machine's seat, sent over the session's connection as the session sends
-// one: a message this machine's lockstep never scheduled.
+// A batch of eight ticks of this machine's seat, sent over the session's connection as the session
+// sends one: ticks this machine's lockstep never scheduled.
 void SendOwnTicks(Third& third, uint32_t firstTick, uint32_t heldUpTo) {
-    TickCommands commands;
-    commands.game = third.game;
-    commands.seat = 2;
+    constexpr uint16_t ticks = 8;
+    TickBatch batch;
+    batch.game = third.game;
+    batch.runMask = 1 << 2;
+    TickCommands& commands = batch.runs[2];
     commands.firstTick = firstTick;
-    commands.count = maxTicksPerMessage;
-    for (uint32_t i = 0; i < maxTicksPerMessage; ++i)
-        commands.controls[i].leftHeld = firstTick + i <= heldUpTo;
-    const EncodedMessage encoded = EncodeMessage(commands);
+    commands.count = ticks;
+    for (uint32_t i = 0; i < ticks; ++i) commands.controls[i].leftHeld = firstTick + i <= heldUpTo;
+    const EncodedMessage encoded = EncodeMessage(batch);
     enet_peer_send(
-        third.session.peers[0].peer, 0,
-        enet_packet_create(encoded.bytes.data(), encoded.size, ENET_PACKET_FLAG_RELIABLE));
+        third.session.peers[0].peer, 1,
+        enet_packet_create(encoded.bytes.data(), encoded.size, ENET_PACKET_FLAG_UNSEQUENCED));
 }
 
 // At tick 300 of the first game (when the tick after next is the next to schedule) the machine
@@ -246,8 +247,12 @@ void PlayRound(Third& third, uint32_t nowMs) {
         }
         third.quiet = true;
     }
+    // Its seat runs a few ticks ahead of its state, as the honest machines' keyless seats could,
+    // and its ticks come a few at a time.
+    constexpr uint32_t leadTicks = 5;
     if (!third.quiet && !Withholds(third, nowMs)) {
-        while (SendLocalTick(session, FrameCommand{})) {
+        while (session.lockstep.nextLocalTick < session.lockstep.nextTick + leadTicks &&
+               SendLocalTick(session, FrameCommand{})) {
         }
     }
     while (ReadyToStep(session.lockstep, session.lockstep.nextTick)) StepTick(session.lockstep);
