@@ -14,12 +14,6 @@ enum Line { playersLine = 1, hostLine, joinLine, backLine };
 
 constexpr size_t maxPortChars = 5;
 
-// What a host's name, an IPv4 or a bracketless IPv6 address and a port are written with.
-bool TakesHostChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
-           c == '_';
-}
-
 void Type(std::string& text, const std::string& typed, bool (*takes)(char), size_t maxChars) {
     for (char c : typed) {
         if (c == '\b') {

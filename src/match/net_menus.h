@@ -14,7 +14,6 @@
 constexpr int32_t networkMenuLines = 4;
 // Seats one machine may fill in a match with another.
 constexpr int32_t maxLocalSeats = maxPlayers - 1;
-constexpr size_t maxHostNameChars = 64;
 
 struct NetworkMenu {
     // 1 Players on this machine, 2 Host, 3 Join, 4 Back
