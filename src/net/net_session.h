@@ -1,7 +1,8 @@
 // A network match's machines over ENet: one hosts, up to three join it, and every message goes
 // through the host (it passes each machine's commands, fingerprints and readiness on to the
 // others). ServiceSession never waits: the game loop calls it every frame and reads the events it
-// reports. Ticks are stepped by the caller through the session's lockstep.
+// reports. Ticks are stepped by the caller through the session's lockstep. The session's parts
+// live by concept in session_*.cpp and datagram_filter.cpp; net_session.cpp opens and services it.
 #pragma once
 
 #include <array>

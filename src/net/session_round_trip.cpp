@@ -1,0 +1,76 @@
+// Pings out and pongs in: each machine's round trip and jitter as running averages, the slowest
+// path of the match through the host, and the input delay that covers it.
+#include "net/session_round_trip.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "net/session_transport.h"
+
+namespace {
+
+constexpr int32_t unmeasuredRoundTripMs = 200;
+
+}  // namespace
+
+void SendPings(NetSession& session, uint32_t nowMs) {
+    if (nowMs - session.lastPingMs < pingEveryMs)
+        return;
+    session.lastPingMs = nowMs;
+    for (NetPeer& peer : session.peers) {
+        if (peer.peer != nullptr && peer.peer->state == ENET_PEER_STATE_CONNECTED) {
+            // Unreliable, so that a lost one's retransmission never counts as a round trip;
+            // their answers keep a quiet machine heard.
+            Send(peer.peer, Ping{nowMs}, false);
+        }
+    }
+}
+
+bool TakePong(NetPeer& peer, const Pong& pong, uint32_t nowMs) {
+    const uint32_t sample = nowMs - pong.pingSentMs;
+    if (sample > peerSilenceLimitMs)
+        return false;
+    const int32_t sampleMs = static_cast<int32_t>(sample);
+    if (peer.roundTripMs < 0) {
+        peer.roundTripMs = sampleMs;
+        return true;
+    }
+    peer.jitterMs = (3 * peer.jitterMs + std::abs(sampleMs - peer.roundTripMs)) / 4;
+    peer.roundTripMs = (7 * peer.roundTripMs + sampleMs) / 8;
+    return true;
+}
+
+uint8_t MeasuredInputDelay(const NetSession& session) {
+    // Nothing measured yet (a match begun the moment the last machine joined): a round trip of a
+    // long way.
+    const int32_t roundTrip = MatchRoundTripMs(session);
+    return static_cast<uint8_t>(ChooseInputDelay(roundTrip < 0 ? unmeasuredRoundTripMs : roundTrip,
+                                                 MatchJitterMs(session)));
+}
+
+int32_t MatchRoundTripMs(const NetSession& session) {
+    // Two joiners talk through the host: their path is both their round trips.
+    int32_t longest = -1, second = -1;
+    for (const NetPeer& peer : session.peers) {
+        if (peer.peer == nullptr || !peer.accepted || peer.roundTripMs < 0)
+            continue;
+        if (peer.roundTripMs > longest) {
+            second = longest;
+            longest = peer.roundTripMs;
+        } else if (peer.roundTripMs > second) {
+            second = peer.roundTripMs;
+        }
+    }
+    return second < 0 ? longest : longest + second;
+}
+
+int32_t MatchJitterMs(const NetSession& session) {
+    int32_t jitter = 0;
+    for (const NetPeer& peer : session.peers) {
+        if (peer.peer != nullptr && peer.accepted)
+            jitter = std::max(jitter, peer.jitterMs);
+    }
+    return jitter;
+}
