@@ -208,8 +208,15 @@ void TakeJoin(LobbyServer& server, ENetPeer* peer, const JoinMatch& message, uin
     ENetPeer* hostPeer = &server.host->peers[match.partners[lobbyHostPartner]];
     const LobbyConnection& hostConnection =
         server.connections[static_cast<size_t>(match.partners[lobbyHostPartner])];
-    Send(hostPeer, Introduce{partner, AddressOf(peer->address), message.local}, true);
-    Send(peer, Introduce{lobbyHostPartner, AddressOf(hostPeer->address), hostConnection.local},
+    // Each learns the other's own address only when both come from one public address (one
+    // home): elsewhere it would name a stranger's machine.
+    const bool oneHome = peer->address.host == hostPeer->address.host;
+    Send(hostPeer,
+         Introduce{partner, AddressOf(peer->address), oneHome ? message.local : LobbyAddress{}},
+         true);
+    Send(peer,
+         Introduce{lobbyHostPartner, AddressOf(hostPeer->address),
+                   oneHome ? hostConnection.local : LobbyAddress{}},
          true);
     Log(server, MatchName(match) + " joined by " + AddressText(peer->address) + " as machine " +
                     std::to_string(partner));
@@ -389,7 +396,9 @@ void LetGoOfIdle(LobbyServer& server, uint32_t nowMs) {
 bool StartLobbyServer(LobbyServer& server, uint16_t port, const LobbyServerLimits& limits,
                       std::string& error) {
     StopLobbyServer(server);
+    auto log = std::move(server.log);
     server = LobbyServer{};
+    server.log = std::move(log);
     server.limits = limits;
     server.limits.maxMatches = std::clamp(limits.maxMatches, 1, 100000);
     if (enet_initialize() != 0) {

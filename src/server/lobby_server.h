@@ -95,6 +95,7 @@ struct LobbyServer {
 };
 
 // Listens on the port (0: any free one) of every interface; false with a message when it cannot.
+// The log set before is kept.
 bool StartLobbyServer(LobbyServer& server, uint16_t port, const LobbyServerLimits& limits,
                       std::string& error);
 uint16_t LobbyServerPort(const LobbyServer& server);

@@ -193,16 +193,22 @@ TEST_F(LobbyServerTest, AJoinerByCodeAndTheHostLearnEachOthersAddresses) {
     EXPECT_EQ(toHost.partner, 1);
     EXPECT_EQ(toHost.seen.octets, (std::array<uint8_t, 4>{127, 0, 0, 3}));
     EXPECT_EQ(toHost.seen.port, joiner.Port());
-    EXPECT_EQ(toHost.local.octets, (std::array<uint8_t, 4>{10, 0, 0, 7}));
+    // From two homes, neither learns the other's own address.
+    EXPECT_EQ(toHost.local.octets, (std::array<uint8_t, 4>{}));
+    EXPECT_EQ(toJoiner.local.port, 0);
     EXPECT_EQ(toJoiner.partner, lobbyHostPartner);
     EXPECT_EQ(toJoiner.seen.octets, (std::array<uint8_t, 4>{127, 0, 0, 2}));
     EXPECT_EQ(toJoiner.seen.port, host.Port());
-    EXPECT_EQ(toJoiner.local.port, 1000);
     EXPECT_TRUE(Logged(" joined by 127.0.0.3:"));
+    // From one home, both do.
+    Client& sameHome = Connect(2);
+    sameHome.Send(JoinMatch{code, {{10, 0, 0, 8}, 2001}});
+    ASSERT_TRUE(ServiceUntil([&] { return sameHome.Last<Introduce>() != nullptr; }));
+    EXPECT_EQ(sameHome.Last<Introduce>()->local.port, 1000);
+    EXPECT_EQ(host.Last<Introduce>()->local.octets, (std::array<uint8_t, 4>{10, 0, 0, 8}));
 
     // Three may join; a fourth is told the match is full.
     Connect(4).Send(JoinMatch{code, {}});
-    Connect(5).Send(JoinMatch{code, {}});
     ASSERT_TRUE(ServiceUntil([&] { return host.Count<Introduce>() == 3; }));
     Client& fourth = Connect(6);
     fourth.Send(JoinMatch{code, {}});
