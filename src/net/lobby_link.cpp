@@ -258,6 +258,11 @@ bool ConnectedFrom(const NetSession& session, const LobbyPartner& partner) {
     return false;
 }
 
+bool Relaying(NetSession& session) {
+    return std::any_of(session.lobbyLink->relayPeers.begin(), session.lobbyLink->relayPeers.end(),
+                       [&](ENetPeer& standIn) { return PeerOf(session, &standIn) != nullptr; });
+}
+
 }  // namespace
 
 bool HostSessionWithCode(NetSession& session, const std::string& lobbyServer,
@@ -359,6 +364,12 @@ void ServiceLobbyLink(NetSession& session, uint32_t nowMs, std::vector<NetEvent>
     if (!session.lobbyLink)
         return;
     LobbyLink& link = *session.lobbyLink;
+    if (link.serverConnected && Relaying(session) &&
+        session.host->serviceTime - link.server->lastReceiveTime > relayingServerSilenceMs) {
+        enet_peer_reset(link.server);
+        TakeServerGone(session, nowMs, events);
+        return;
+    }
     if (session.hosting) {
         for (LobbyPartner& partner : link.partners) {
             if (!partner.introduced || nowMs - partner.introducedMs > directWaitMs ||

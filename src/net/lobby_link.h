@@ -20,8 +20,11 @@
 constexpr uint32_t directWaitMs = 3000;
 // How often the host sends towards a joiner that was introduced, until directWaitMs passed.
 constexpr uint32_t punchEveryMs = 100;
-// The server's connection: ENet lets it go after this long without an answer.
+// The server's connection: ENet lets it go after this long without an answer; while it relays a
+// machine of the match, the session does after the shorter limit (the server acknowledges what
+// it is sent, and ENet pings it when nothing else is).
 constexpr uint32_t lobbyServerSilenceMs = 10000;
+constexpr uint32_t relayingServerSilenceMs = 2500;
 
 // An introduced partner (on the host a joiner by its partner number, on a joiner the host).
 struct LobbyPartner {
