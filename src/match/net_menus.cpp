@@ -5,12 +5,13 @@
 #include <cstdlib>
 
 #include "net/host_address.h"
+#include "net/lobby_message.h"
 #include "net/net_session.h"
 #include "shell/ground/menu_key_delay.h"
 
 namespace {
 
-enum Line { playersLine = 1, hostLine, joinLine, backLine };
+enum Line { playersLine = 1, hostLine, joinLine, hostCodeLine, joinCodeLine, backLine };
 
 constexpr size_t maxPortChars = 5;
 
@@ -30,6 +31,15 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool TakesCodeChar(char c) {
+    InviteCode code{};
+    return std::isalnum(static_cast<unsigned char>(c)) &&
+           NormalizeInviteCode(std::string(inviteCodeLength, c), code);
+}
+
+// Where a code's lines send a player who has no lobby server set.
+constexpr const char* noLobbyServerText = ": set Lobby server in Settings first";
+
 }  // namespace
 
 uint16_t NetworkMenuPort(const NetworkMenu& menu) {
@@ -43,6 +53,10 @@ NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const 
         Type(menu.portText, typed, IsDigit, maxPortChars);
     } else if (menu.selectedLine == joinLine) {
         Type(menu.joinText, typed, TakesHostChar, maxHostNameChars);
+    } else if (menu.selectedLine == joinCodeLine) {
+        Type(menu.codeText, typed, TakesCodeChar, inviteCodeLength);
+        for (char& c : menu.codeText)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     menu.returnLetGo = menu.returnLetGo || keys[SDLK_RETURN] == 0;
     if (!CountDownKeyDelay(menu.menuKeyDelay, elapsedMs)) {
@@ -67,6 +81,14 @@ NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const 
         case joinLine:
             return ParseHostAndPort(menu.joinText, host, port) ? NetworkMenuAction::Join
                                                                : NetworkMenuAction::None;
+        case hostCodeLine:
+            return menu.lobbyServer.empty() ? NetworkMenuAction::None : NetworkMenuAction::HostCode;
+        case joinCodeLine: {
+            InviteCode code{};
+            return !menu.lobbyServer.empty() && NormalizeInviteCode(menu.codeText, code)
+                       ? NetworkMenuAction::JoinCode
+                       : NetworkMenuAction::None;
+        }
         case backLine:
             return NetworkMenuAction::Back;
         default:
@@ -87,6 +109,15 @@ std::string NetworkMenuLineText(const NetworkMenu& menu, int32_t line) {
         case joinLine:
             text = "Join a match at " + menu.joinText + (selected ? "_" : "");
             break;
+        case hostCodeLine:
+            text = std::string("Host a match with a code") +
+                   (menu.lobbyServer.empty() ? noLobbyServerText : "");
+            break;
+        case joinCodeLine:
+            text = "Join a match with a code" + (menu.lobbyServer.empty()
+                                                     ? std::string(noLobbyServerText)
+                                                     : " " + menu.codeText + (selected ? "_" : ""));
+            break;
         case backLine:
             text = "Back";
             break;
@@ -96,7 +127,8 @@ std::string NetworkMenuLineText(const NetworkMenu& menu, int32_t line) {
     return (selected ? "> " : "") + text;
 }
 
-std::vector<std::string> LobbySeatLines(const LobbyState& lobby, int8_t localMachine) {
+std::vector<std::string> LobbySeatLines(const LobbyState& lobby, int8_t localMachine,
+                                        const std::function<std::string(int8_t machine)>& about) {
     std::vector<std::string> lines;
     for (int32_t seat = 0; seat < maxPlayers; ++seat) {
         const int8_t machine = lobby.seatMachine[seat];
@@ -109,6 +141,9 @@ std::vector<std::string> LobbySeatLines(const LobbyState& lobby, int8_t localMac
                                             : "machine " + std::to_string(machine);
             if (lobby.settings.seats[seat] != SeatKind::Person) {
                 text += ", computer";
+            }
+            if (about && machine != localMachine) {
+                text += about(machine);
             }
         }
         lines.push_back(text);

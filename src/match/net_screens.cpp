@@ -14,6 +14,7 @@
 #include "match/setup_menu.h"
 #include "match/window_match.h"
 #include "net/host_address.h"
+#include "net/lobby_link.h"
 #include "net/net_identity.h"
 #include "net/net_session.h"
 #include "platform/clock.h"
@@ -57,9 +58,9 @@ void StartLobbyFrame(NetSession& session, std::vector<NetEvent>& events) {
     ServiceSession(session, GameAssets::frameNow, events);
 }
 
-// A menu's frame ends with its lines shown and a short rest.
-void EndMenuFrame(const std::vector<std::string>& lines) {
-    DrawMenuLines(lines);
+// A menu's frame ends with its lines (and a large text, when given) shown and a short rest.
+void EndMenuFrame(const std::vector<std::string>& lines, const std::string& large = {}) {
+    DrawMenuLines(lines, large);
     GameAssets::framePrev = GameAssets::frameNow;
     SDL_Delay(menuFrameRestMs);
 }
@@ -206,19 +207,32 @@ std::string PlayMatchInWindow(NetSession& session) {
                : std::string();
 }
 
-// The host's lobby: its address, the seats and the set-up menu, whose "Players" are the seats
-// taken; "Start game" begins the match once two seats are. Returns what the network menu should
-// say.
-std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
+// How each machine's seats are reached, on a lobby met through the lobby server.
+std::function<std::string(int8_t)> PathsOf(const NetSession& session) {
+    if (!session.lobbyLink)
+        return nullptr;
+    return [&session](int8_t machine) {
+        return std::string(MachineRelayed(session, machine) ? ", through the server" : ", direct");
+    };
+}
+
+// The host's lobby: its address (or, met through the lobby server, its invite code), the seats and
+// the set-up menu, whose "Players" are the seats taken; "Start game" begins the match once two
+// seats are. Returns what the network menu should say.
+std::string RunHostLobby(uint16_t port, const std::string& lobbyServer, int32_t localPlayers) {
     NetSession session;
     NetIdentity identity;
     std::string error;
+    const auto seats = static_cast<uint8_t>(localPlayers);
     if (!OwnIdentity(identity, error) ||
-        !HostSession(session, port, identity, static_cast<uint8_t>(localPlayers), LocalSeatKinds(),
-                     error)) {
+        !(lobbyServer.empty() ? HostSession(session, port, identity, seats, LocalSeatKinds(), error)
+                              : HostSessionWithCode(session, lobbyServer, identity, seats,
+                                                    LocalSeatKinds(), error))) {
         return error;
     }
-    const std::string hosting = HostingText(HostPort(session));
+    std::string hosting = lobbyServer.empty() ? HostingText(HostPort(session))
+                                              : "Asking " + lobbyServer + " for a code";
+    std::string code;
     std::string status = "Waiting for players to join";
     MatchSetupMenu menu;
     std::vector<NetEvent> events;
@@ -226,7 +240,14 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
     for (;;) {
         StartLobbyFrame(session, events);
         for (const NetEvent& event : events) {
-            if (!event.text.empty()) {
+            if (event.type == NetEventType::inviteCode) {
+                code = event.text;
+                hosting = "Tell your friends the code " + code;
+            } else if (event.type == NetEventType::lobbyServerGone && code.empty()) {
+                // No one can join without a code.
+                CloseSession(session);
+                return event.text;
+            } else if (!event.text.empty()) {
                 status = event.text;
             } else if (event.type == NetEventType::joined) {
                 status = "Player " + std::to_string(TakenSeats(session.lobby)) + " joined";
@@ -253,7 +274,7 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
             status = "Waiting for players to join";
         }
         std::vector<std::string> lines = {hosting, ""};
-        Append(lines, LobbySeatLines(session.lobby, session.localMachine));
+        Append(lines, LobbySeatLines(session.lobby, session.localMachine, PathsOf(session)));
         lines.push_back("");
         for (int32_t line = 1; line <= setupMenuLines; ++line) {
             lines.push_back(SetupMenuLineText(menu, line));
@@ -262,23 +283,28 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         lines.push_back(status);
         // A flood or a broken machine shows in the counters.
         Append(lines, SessionDropsText(session));
-        EndMenuFrame(lines);
+        EndMenuFrame(lines, code);
     }
 }
 
 // A joining machine's lobby: the host's seats and set-up until the host starts the match, then
-// the match. Return on "Back" (once the Return that joined was let go) or Escape leaves. Returns
-// what the network menu should say.
-std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
+// the match. Return on "Back" (once the Return that joined was let go) or Escape leaves. Joining
+// by code (lobbyServer given), hostAndPort is the code. Returns what the network menu should say.
+std::string RunJoinLobby(const std::string& hostAndPort, const std::string& lobbyServer,
+                         int32_t localPlayers) {
     NetSession session;
     NetIdentity identity;
     std::string error;
+    const auto seats = static_cast<uint8_t>(localPlayers);
     if (!OwnIdentity(identity, error) ||
-        !JoinSession(session, hostAndPort, identity, static_cast<uint8_t>(localPlayers),
-                     LocalSeatKinds(), error)) {
+        !(lobbyServer.empty()
+              ? JoinSession(session, hostAndPort, identity, seats, LocalSeatKinds(), error)
+              : JoinSessionByCode(session, lobbyServer, hostAndPort, identity, seats,
+                                  LocalSeatKinds(), error))) {
         return error;
     }
-    std::string heading = "Joining " + hostAndPort;
+    const std::string what = lobbyServer.empty() ? hostAndPort : "the match of code " + hostAndPort;
+    std::string heading = "Joining " + what;
     std::string status = "Waiting for the host to answer";
     bool accepted = false;
     bool returnLetGo = false;
@@ -291,8 +317,15 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
             switch (event.type) {
                 case NetEventType::joined:
                     accepted = true;
-                    heading = "Joined " + hostAndPort;
+                    heading = "Joined " + what;
                     status = "Waiting for the host to start the match";
+                    break;
+                case NetEventType::pathChosen:
+                    status = event.text == "direct" ? "Connected to the host directly"
+                                                    : "Connected to the host through the server";
+                    break;
+                case NetEventType::lobbyServerGone:
+                    status = event.text;
                     break;
                 case NetEventType::leftLobby:
                     // Another joiner left: its seats are free again and this machine stays.
@@ -322,7 +355,7 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
         }
         std::vector<std::string> lines = {heading, ""};
         if (accepted) {
-            Append(lines, LobbySeatLines(session.lobby, session.localMachine));
+            Append(lines, LobbySeatLines(session.lobby, session.localMachine, PathsOf(session)));
             lines.push_back("");
             Append(lines, SetupLines(session.lobby));
         }
@@ -333,6 +366,9 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
     }
 }
 
+// This run's lobby server (-lobby), over the settings'.
+std::string runLobbyServer;
+
 void PlayMenuMusic() {
     if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
         Mix_PlayMusic(GameAssets::menuMusic, -1);
@@ -341,17 +377,34 @@ void PlayMenuMusic() {
 
 }  // namespace
 
+void UseLobbyServerForThisRun(const std::string& lobbyServer) {
+    runLobbyServer = lobbyServer;
+}
+
 void RunNetworkMenu(const NetworkStart& start) {
     NetworkMenu menu;
+    menu.lobbyServer = !start.lobbyServer.empty() ? start.lobbyServer
+                       : !runLobbyServer.empty()  ? runLobbyServer
+                                                  : GameAssets::settings.lobbyServer;
     std::string status;
     if (start.hostPort != 0) {
         menu.portText = std::to_string(start.hostPort);
         menu.selectedLine = 2;
-        status = RunHostLobby(start.hostPort, menu.localPlayers);
+        status = RunHostLobby(start.hostPort, "", menu.localPlayers);
     } else if (!start.joinAddress.empty()) {
         menu.joinText = start.joinAddress;
         menu.selectedLine = 3;
-        status = RunJoinLobby(start.joinAddress, menu.localPlayers);
+        status = RunJoinLobby(start.joinAddress, "", menu.localPlayers);
+    } else if (start.hostCode || !start.joinCode.empty()) {
+        menu.selectedLine = start.hostCode ? 4 : 5;
+        menu.codeText = start.joinCode;
+        if (menu.lobbyServer.empty()) {
+            status = "No lobby server: set Lobby server in Settings, or start with -lobby";
+        } else {
+            status = start.hostCode
+                         ? RunHostLobby(0, menu.lobbyServer, menu.localPlayers)
+                         : RunJoinLobby(start.joinCode, menu.lobbyServer, menu.localPlayers);
+        }
     }
     PlayMenuMusic();
     StartMenuFrames();
@@ -366,10 +419,21 @@ void RunNetworkMenu(const NetworkStart& start) {
         if (action == NetworkMenuAction::Back) {
             return;
         }
-        if (action == NetworkMenuAction::Host || action == NetworkMenuAction::Join) {
-            status = action == NetworkMenuAction::Host
-                         ? RunHostLobby(NetworkMenuPort(menu), menu.localPlayers)
-                         : RunJoinLobby(menu.joinText, menu.localPlayers);
+        if (action != NetworkMenuAction::None) {
+            switch (action) {
+                case NetworkMenuAction::Host:
+                    status = RunHostLobby(NetworkMenuPort(menu), "", menu.localPlayers);
+                    break;
+                case NetworkMenuAction::Join:
+                    status = RunJoinLobby(menu.joinText, "", menu.localPlayers);
+                    break;
+                case NetworkMenuAction::HostCode:
+                    status = RunHostLobby(0, menu.lobbyServer, menu.localPlayers);
+                    break;
+                default:
+                    status = RunJoinLobby(menu.codeText, menu.lobbyServer, menu.localPlayers);
+                    break;
+            }
             PlayMenuMusic();
             // The lobby ran its own clock, and the Return that left it may still be down.
             StartMenuFrames();
