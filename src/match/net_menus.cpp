@@ -59,8 +59,12 @@ NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const 
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     menu.returnLetGo = menu.returnLetGo || keys[SDLK_RETURN] == 0;
+    menu.escapeLetGo = menu.escapeLetGo || keys[SDLK_ESCAPE] == 0;
     if (!CountDownKeyDelay(menu.menuKeyDelay, elapsedMs)) {
         return NetworkMenuAction::None;
+    }
+    if (keys[SDLK_ESCAPE] && menu.escapeLetGo) {
+        return NetworkMenuAction::Back;
     }
     MoveHighlight(keys, networkMenuLines, menu.selectedLine, menu.menuKeyDelay);
     if (menu.selectedLine == playersLine && (keys[SDLK_LEFT] || keys[SDLK_RIGHT])) {
@@ -75,20 +79,31 @@ NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const 
     }
     std::string host;
     uint16_t port = 0;
+    InviteCode code{};
+    const auto refuse = [&menu](const char* why) {
+        menu.problem = why;
+        return NetworkMenuAction::None;
+    };
+    menu.problem.clear();
     switch (menu.selectedLine) {
         case hostLine:
-            return NetworkMenuPort(menu) != 0 ? NetworkMenuAction::Host : NetworkMenuAction::None;
+            return NetworkMenuPort(menu) != 0 ? NetworkMenuAction::Host
+                                              : refuse("A port is a number from 1 to 65535");
         case joinLine:
-            return ParseHostAndPort(menu.joinText, host, port) ? NetworkMenuAction::Join
-                                                               : NetworkMenuAction::None;
+            return ParseHostAndPort(menu.joinText, host, port)
+                       ? NetworkMenuAction::Join
+                       : refuse(
+                             "Type the host's name or address, and :PORT after it when the "
+                             "port is not 24242");
         case hostCodeLine:
-            return menu.lobbyServer.empty() ? NetworkMenuAction::None : NetworkMenuAction::HostCode;
-        case joinCodeLine: {
-            InviteCode code{};
-            return !menu.lobbyServer.empty() && NormalizeInviteCode(menu.codeText, code)
+            return menu.lobbyServer.empty() ? refuse("Set Lobby server in Settings first")
+                                            : NetworkMenuAction::HostCode;
+        case joinCodeLine:
+            if (menu.lobbyServer.empty())
+                return refuse("Set Lobby server in Settings first");
+            return NormalizeInviteCode(menu.codeText, code)
                        ? NetworkMenuAction::JoinCode
-                       : NetworkMenuAction::None;
-        }
+                       : refuse("An invite code is six letters and digits");
         case backLine:
             return NetworkMenuAction::Back;
         default:

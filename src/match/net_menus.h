@@ -30,8 +30,12 @@ struct NetworkMenu {
     std::string lobbyServer;
     int32_t menuKeyDelay = 0;
     // Return acts only after it was seen up on this menu: the Return that opened the menu, or that
-    // left a lobby, may still be down.
+    // left a lobby, may still be down; so does Escape, which goes back as "Back" does.
     bool returnLetGo = false;
+    bool escapeLetGo = false;
+    // Why the last Return did nothing ("A port is a number from 1 to 65535"), for the status line;
+    // empty when it acted.
+    std::string problem;
 };
 
 enum class NetworkMenuAction { None, Host, Join, HostCode, JoinCode, Back };
@@ -41,7 +45,8 @@ enum class NetworkMenuAction { None, Host, Join, HostCode, JoinCode, Back };
 // line; '\b' takes the last one away); then, once the key delay has run out, Up and Down move the
 // highlight, Left and Right change the players, and Return hosts, joins or goes back. Return hosts
 // only on a port of 1 to 65535, joins only a HOST[:PORT] that reads as one, and meets by code only
-// with a lobby server set (and a whole code to join by).
+// with a lobby server set (and a whole code to join by); otherwise it says why in `problem`.
+// Escape goes back.
 NetworkMenuAction UpdateNetworkMenu(NetworkMenu& menu, const Uint8* keys, const std::string& typed,
                                     int32_t elapsedMs);
 

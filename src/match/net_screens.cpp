@@ -121,6 +121,26 @@ void ShowWaitingLine(const std::string& waitingFor) {
     PresentScreen();
 }
 
+// Every machine counts 3, 2, 1 once the host started (each as the start reaches it, a round trip's
+// half apart at most), servicing the session meanwhile; returns what ended the match before it was
+// played ("Player 2 left"), or nothing.
+std::string CountDown(NetSession& session) {
+    constexpr uint32_t countMs = 3000;
+    StartMenuFrames();
+    const uint32_t startMs = GameAssets::frameNow;
+    std::vector<NetEvent> events;
+    while (GameAssets::frameNow - startMs < countMs) {
+        StartLobbyFrame(session, events);
+        for (const NetEvent& event : events) {
+            if (event.type == NetEventType::left || event.type == NetEventType::desync)
+                return event.text;
+        }
+        const uint32_t left = countMs - (GameAssets::frameNow - startMs);
+        EndMenuFrame({"The match begins in"}, std::to_string((left + 999) / 1000));
+    }
+    return {};
+}
+
 // The begun match in the window: this machine's people at their keys (its first seat at player
 // 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
 // shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
@@ -196,6 +216,9 @@ std::string PlayMatchInWindow(NetSession& session) {
         return NetReadiness::ready;
     };
     StopMusic();
+    const std::string ended = CountDown(session);
+    if (!ended.empty())
+        return ended;
     const NetMatchResult result = PlayNetMatch(session, hooks, view);
     StopMusic();
     if (closed) {
@@ -207,12 +230,20 @@ std::string PlayMatchInWindow(NetSession& session) {
                : std::string();
 }
 
-// How each machine's seats are reached, on a lobby met through the lobby server.
-std::function<std::string(int8_t)> PathsOf(const NetSession& session) {
-    if (!session.lobbyLink)
-        return nullptr;
+// What a seat's line says of another machine: its round trip once measured (a joiner knows the
+// host's only) and, met through the lobby server, how it is reached.
+std::function<std::string(int8_t)> AboutMachines(const NetSession& session) {
     return [&session](int8_t machine) {
-        return std::string(MachineRelayed(session, machine) ? ", through the server" : ", direct");
+        std::string text;
+        for (const NetPeer& peer : session.peers) {
+            if (peer.peer != nullptr && peer.accepted && peer.machine == machine &&
+                peer.roundTripMs >= 0) {
+                text += ", " + std::to_string(peer.roundTripMs) + " ms";
+            }
+        }
+        if (session.lobbyLink && (session.hosting || machine == 0))
+            text += MachineRelayed(session, machine) ? ", through the server" : ", direct";
+        return text;
     };
 }
 
@@ -234,6 +265,7 @@ std::string RunHostLobby(uint16_t port, const std::string& lobbyServer, int32_t 
                                               : "Asking " + lobbyServer + " for a code";
     std::string code;
     std::string status = "Waiting for players to join";
+    bool escapeLetGo = false;
     MatchSetupMenu menu;
     std::vector<NetEvent> events;
     StartMenuFrames();
@@ -258,7 +290,10 @@ std::string RunHostLobby(uint16_t port, const std::string& lobbyServer, int32_t 
         // The players are whoever took a seat, not a choice.
         menu.settings.players = TakenSeats(session.lobby);
         SetLobbySetup(session, menu.settings);
-        if (action == SetupMenuAction::Back) {
+        // Escape leaves as "Back" does, once the one that may have been down is let go.
+        escapeLetGo = escapeLetGo || GameAssets::keyState[SDLK_ESCAPE] == 0;
+        if (action == SetupMenuAction::Back ||
+            (escapeLetGo && GameAssets::keyState[SDLK_ESCAPE] != 0)) {
             CloseSession(session);
             return {};
         }
@@ -274,7 +309,7 @@ std::string RunHostLobby(uint16_t port, const std::string& lobbyServer, int32_t 
             status = "Waiting for players to join";
         }
         std::vector<std::string> lines = {hosting, ""};
-        Append(lines, LobbySeatLines(session.lobby, session.localMachine, PathsOf(session)));
+        Append(lines, LobbySeatLines(session.lobby, session.localMachine, AboutMachines(session)));
         lines.push_back("");
         for (int32_t line = 1; line <= setupMenuLines; ++line) {
             lines.push_back(SetupMenuLineText(menu, line));
@@ -355,7 +390,8 @@ std::string RunJoinLobby(const std::string& hostAndPort, const std::string& lobb
         }
         std::vector<std::string> lines = {heading, ""};
         if (accepted) {
-            Append(lines, LobbySeatLines(session.lobby, session.localMachine, PathsOf(session)));
+            Append(lines,
+                   LobbySeatLines(session.lobby, session.localMachine, AboutMachines(session)));
             lines.push_back("");
             Append(lines, SetupLines(session.lobby));
         }
@@ -419,6 +455,9 @@ void RunNetworkMenu(const NetworkStart& start) {
         if (action == NetworkMenuAction::Back) {
             return;
         }
+        if (!menu.problem.empty()) {
+            status = menu.problem;
+        }
         if (action != NetworkMenuAction::None) {
             switch (action) {
                 case NetworkMenuAction::Host:
@@ -439,6 +478,7 @@ void RunNetworkMenu(const NetworkStart& start) {
             StartMenuFrames();
             menu.menuKeyDelay = menuKeyDelayMs;
             menu.returnLetGo = false;
+            menu.escapeLetGo = false;
         }
         std::vector<std::string> lines;
         for (int32_t line = 1; line <= networkMenuLines; ++line) {

@@ -96,6 +96,40 @@ TEST(NetworkMenu, PlayersStayWithinOneToThreeAndTheHighlightMoves) {
     EXPECT_EQ(NetworkMenuLineText(menu, 3), "> Join a match at _");
 }
 
+// A Return that cannot act says why; Escape goes back, once the one that may have been down from
+// before was let go.
+TEST(NetworkMenu, EscapeGoesBackAndAReturnThatCannotActSaysWhy) {
+    const struct {
+        int32_t line;
+        const char* problem;
+    } cases[] = {
+        {2, "A port is a number from 1 to 65535"},
+        {3, "Type the host's name or address, and :PORT after it when the port is not 24242"},
+        {4, "Set Lobby server in Settings first"},
+        {5, "Set Lobby server in Settings first"},
+    };
+    for (const auto& c : cases) {
+        NetworkMenu menu = OnLine(c.line);
+        menu.portText = "0";
+        menu.joinText = "box:x";
+        EXPECT_EQ(Press(menu, {SDLK_RETURN}), NetworkMenuAction::None);
+        EXPECT_EQ(menu.problem, c.problem);
+    }
+    NetworkMenu code = OnLine(5);
+    code.lobbyServer = "lobby.example.org";
+    code.codeText = "K7PQ2";
+    Press(code, {SDLK_RETURN});
+    EXPECT_EQ(code.problem, "An invite code is six letters and digits");
+    Press(code, {}, "M");
+    EXPECT_EQ(Press(code, {SDLK_RETURN}), NetworkMenuAction::JoinCode);
+    EXPECT_EQ(code.problem, "");
+
+    NetworkMenu menu = OnLine(1);
+    EXPECT_EQ(Press(menu, {SDLK_ESCAPE}), NetworkMenuAction::None);
+    Press(menu, {});
+    EXPECT_EQ(Press(menu, {SDLK_ESCAPE}), NetworkMenuAction::Back);
+}
+
 // The code's lines meet through the lobby server, and say where to set one when there is none.
 TEST(NetworkMenu, CodesNeedALobbyServerAndAWholeCode) {
     NetworkMenu menu = OnLine(5);
