@@ -139,9 +139,17 @@ meet() {
     [ -n "$code" ] || { fail "$label: no code: $(cat "$work/$label-0.out" "$work/$label-0.err")"; return; }
     local m=1
     for home in "${homes[@]}"; do
+        local started=$(date +%s%N)
         peer "$label-$m" "$home" --join-code "$code" "${paced[@]}"
         waits+=("$peer_pid")
         names+=("$label-$m")
+        # From the code given to the joined lobby, for the figures.
+        for _ in $(seq 500); do
+            grep -q '^joined as machine' "$work/$label-$m.out" 2>/dev/null && break
+            sleep 0.02
+        done
+        echo "$label: machine $m from the code to the joined lobby in" \
+            "$((($(date +%s%N) - started) / 1000000)) ms ($(sed -n 's/^path: //p' "$work/$label-$m.out"))"
         m=$((m + 1))
     done
     m=0
