@@ -35,10 +35,10 @@ double NowMs() {
 
 void Send(Machine& machine, const LobbyMessage& message, bool reliable) {
     const EncodedLobbyMessage encoded = EncodeLobbyMessage(message);
-    enet_peer_send(machine.server, reliable ? 0 : 1,
-                   enet_packet_create(encoded.bytes.data(), encoded.size,
-                                      reliable ? ENET_PACKET_FLAG_RELIABLE
-                                               : ENET_PACKET_FLAG_UNSEQUENCED));
+    enet_peer_send(
+        machine.server, reliable ? 0 : 1,
+        enet_packet_create(encoded.bytes.data(), encoded.size,
+                           reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED));
 }
 
 // A game message of a tick's commands' size; a ping carries its sending time.
@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     ENetAddress address{};
     if (server.empty() || matches < 1 || !ParseHostAndPort(server, name, port, defaultLobbyPort) ||
         enet_initialize() != 0 || enet_address_set_host_ip(&address, name.c_str()) != 0) {
-        std::fprintf(stderr, "usage: lobby_load --server ADDRESS[:PORT] [--matches N] [--seconds S]\n");
+        std::fprintf(stderr,
+                     "usage: lobby_load --server ADDRESS[:PORT] [--matches N] [--seconds S]\n");
         return 2;
     }
     address.port = port;
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     std::vector<Machine> machines(static_cast<size_t>(matches) * 2);
     for (size_t i = 0; i < machines.size(); ++i) {
         ENetAddress own{};
-        const std::string ip = "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 2);
+        const std::string ip =
+            "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 2);
         enet_address_set_host_ip(&own, ip.c_str());
         machines[i].host = enet_host_create(&own, 1, 2, 0, 0);
         if (machines[i].host == nullptr) {
@@ -157,7 +159,8 @@ int main(int argc, char** argv) {
             ++tick;
             for (size_t i = 0; i < machines.size(); ++i) {
                 const uint8_t partner = i % 2 == 0 ? 1 : lobbyHostPartner;
-                for (int copy = 0; copy < 2; ++copy) Send(machines[i], GameMessage(partner, false, now), false);
+                for (int copy = 0; copy < 2; ++copy)
+                    Send(machines[i], GameMessage(partner, false, now), false);
                 relayed += 2;
                 if (i % 2 == 0 && tick % 25 == 0) {
                     Send(machines[i], GameMessage(partner, true, now), false);
