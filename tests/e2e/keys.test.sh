@@ -13,7 +13,7 @@ H=$(font_height)
 SETTINGS="$XDG_CONFIG_HOME/vorlith/settings.conf"
 line() { echo "400x${H}+20+$((20 + ($1 - 1) * H))"; }
 # The line under the menu that says why a key was refused.
-REFUSAL=$(line 13)
+REFUSAL=$(line 14)
 
 start_game "$RUN" -skiplogo
 wait_for_main_menu 00_main_menu
