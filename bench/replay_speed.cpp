@@ -3,7 +3,7 @@
 // to 3 ms a frame, every player's keys changing a few times a second, new games until the ten
 // minutes are up), then replayed through the rules by the shared replay loop with every
 // fingerprint checked. Prints the time played, the time the replay takes and their ratio (aim: at
-// least 20 times faster), and the size of the match's replay file.
+// least 500 times faster), and the size of the match's replay file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     if (replayNs > 0.0) {
         std::printf(
             "played %.1f s, replayed in %.2f s (processor time): %.0f times faster (aim: "
-            "at least 20)\n",
+            "at least 500)\n",
             playedMs / 1000.0, replayNs / 1e9, playedMs * 1e6 / replayNs);
     }
     CloseSimAssets();

@@ -5,7 +5,10 @@
 # pairing: how often the first seat won, the least it must win, what it won in the last round's
 # measure on the same seeds, the draws, the median game length and the dearest frame of each seat's
 # thinking; then FAIL rows for any figure out of its bounds (normal against normal lasts 2 to 8
-# minutes in the median, a hard computer thinks under 2 ms a frame), and exits 1 on any.
+# minutes in the median, a hard computer thinks under 2 ms a frame), and exits 1 on any. The rows
+# of the unbreakable seat bound the table: greedy on a field whose blocks never break, which no
+# player under the rules outbuilds, so what it wins is the most any computer could win against the
+# same opponent; they have no least share and never fail.
 # Usage: scripts/computer-strengths.sh RUN_DIR [GAMES [SEED [PAIRINGS]]]
 # PAIRINGS (default: the whole table) is a list of "P1,P2" pairings of the table.
 set -eu
@@ -31,7 +34,10 @@ easy,random 60 100%
 hard,normal 70 98%
 normal,easy 70 95%
 normal,band 70 100%
-normal,normal - 149.6s"
+normal,normal - 149.6s
+unbreakable,idle ceiling -
+unbreakable,greedy ceiling -
+unbreakable,hard ceiling -"
 pairings="${4:-$(echo "$table" | cut -d' ' -f1)}"
 play() {
     "$run/vorlith-sim" --games "$games" --seed "$seed" --max-minutes 20 --blind \
@@ -49,7 +55,7 @@ while [ $# -gt 0 ]; do
     wait
 done
 status=0
-printf '%-14s %6s %8s %5s %7s %6s %9s %10s %10s\n' pairing games "P1 wins" need "last" draws \
+printf '%-18s %6s %8s %5s %7s %6s %9s %10s %10s\n' pairing games "P1 wins" need "last" draws \
     "median s" "P1 think" "P2 think"
 for pairing in $pairings; do
     row="$(echo "$table" | grep "^$pairing ")" || { echo "no such pairing: $pairing"; exit 2; }
@@ -63,10 +69,15 @@ for pairing in $pairings; do
     think1="$(echo "$summary" | sed -n 's/.*largest think P1 \([0-9]*\) us.*/\1/p')"
     think2="$(echo "$summary" | sed -n 's/.*largest think P1 [0-9]* us P2 \([0-9]*\) us.*/\1/p')"
     percent=$((100 * p1 / games))
-    [ "$need" = - ] && shown="$need" || shown="$need%"
-    printf '%-14s %6d %7d%% %5s %7s %6d %9s %7s us %7s us\n' "$pairing" "$games" "$percent" \
+    case "$need" in
+    - | ceiling) shown="$need" ;;
+    *) shown="$need%" ;;
+    esac
+    printf '%-18s %6d %7d%% %5s %7s %6d %9s %7s us %7s us\n' "$pairing" "$games" "$percent" \
         "$shown" "$last" "$draws" "$median" "$think1" "$think2"
-    if [ "$need" = - ]; then
+    if [ "$need" = ceiling ]; then
+        :
+    elif [ "$need" = - ]; then
         if ! awk -v m="$median" 'BEGIN { exit !(m >= 120 && m <= 480) }'; then
             echo "FAIL $pairing: median game $median s, not 2 to 8 minutes"
             status=1

@@ -174,8 +174,12 @@ struct TickFeed {
         return FeedAnswer::passEnds;
     }
 
-    // After each tick: this machine's fingerprint at every checkpoint, and the tick limit.
-    FrameVerdict Stepped(const MatchRun& run) {
+    // After each tick: the tick's hook, this machine's fingerprint at every checkpoint, and the
+    // tick limit.
+    FrameVerdict Stepped(MatchRun& run) {
+        if (hooks.tickStepped) {
+            hooks.tickStepped(run);
+        }
         const Lockstep& lockstep = session.lockstep;
         if (IsFingerprintTick(lockstep.nextTick)) {
             SendFingerprint(session, lockstep.nextTick, FieldsFingerprint(run.state.fields));
@@ -196,13 +200,27 @@ void Settle(NetSession& session, const NetMatchHooks& hooks) {
     }
 }
 
-// After a game: waits for this machine's player, tells the others, waits for them and starts the
-// next game's lockstep. After the last game the same wait lets every machine finish its ticks
-// (with this machine's commands still sent again) before any closes its session. False when the
-// match ended meanwhile.
+// Once this machine is ready, since readySinceMs: shows whom it waits for, and past the limit lets
+// them go; false when that ended the match.
+bool KeepWaitingForReady(NetSession& session, const NetMatchHooks& hooks, uint8_t game,
+                         uint32_t readySinceMs, NetMatchResult& result) {
+    const uint32_t nowMs = hooks.nowMs();
+    if (hooks.showWaiting && nowMs - readySinceMs >= waitShownAfterMs) {
+        hooks.showWaiting(WaitingForReadyText(session, game));
+    }
+    std::vector<NetEvent> events;
+    CheckReadyWait(session, game, readySinceMs, nowMs, events);
+    return !TakeEvents(events, result);
+}
+
+// After a game: waits for this machine's player, tells the others, waits for them (no longer than
+// for a tick) and starts the next game's lockstep. After the last game the same wait lets every
+// machine finish its ticks (with this machine's commands still sent again) before any closes its
+// session. False when the match ended meanwhile.
 bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, const MatchRun& run,
                    uint8_t game, NetMatchResult& result) {
     bool sent = false;
+    uint32_t readySinceMs = 0;
     while (true) {
         if (Service(session, hooks, result) && !(sent && MatchDone(session, game))) {
             return false;
@@ -218,6 +236,7 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, const MatchR
         if (!sent && readiness == NetReadiness::ready) {
             SendReadyForNextGame(session, game);
             sent = true;
+            readySinceMs = hooks.nowMs();
         }
         if (sent && AllReadyFor(session, game)) {
             result.end = NetMatchEnd::completed;
@@ -226,6 +245,9 @@ bool AwaitNextGame(NetSession& session, const NetMatchHooks& hooks, const MatchR
                 StartNextGame(session, game);
             }
             return true;
+        }
+        if (sent && !KeepWaitingForReady(session, hooks, game, readySinceMs, result)) {
+            return false;
         }
         Rest(hooks);
     }
@@ -267,7 +289,6 @@ NetMatchResult PlayNetMatch(NetSession& session, const NetMatchHooks& hooks,
     const std::time_t startedAt = std::time(nullptr);
     MatchRun run = StartMatchRun(settings, sources);
     run.recording = &replay;
-    run.runRules = hooks.runRules;
     local = 0;
     for (int32_t seat = 0; seat < settings.players; ++seat) {
         if (sources[seat] != SeatSource::network) {

@@ -36,17 +36,19 @@ struct NetMatchHooks {
     // Once a loop round: the local people's keys (only the local seats' are sent); aborted leaves
     // the match.
     std::function<void(const MatchRun& run, FrameCommand& command)> readLocal;
-    // Once a loop round while a due tick has waited for the network waitShownAfterMs or longer:
-    // whom it waits for ("Waiting for Player 3"). After tickWaitLimitMs those machines are let go
-    // and the match ends as if they left.
+    // Once a loop round while a due tick has waited for the network waitShownAfterMs or longer,
+    // and between games while this machine has been ready as long: whom it waits for ("Waiting
+    // for Player 3"). After tickWaitLimitMs those machines are let go and the match ends as if
+    // they left.
     std::function<void(const std::string& waitingFor)> showWaiting;
     // Polled while waiting for the next game (and after the last) once the end screen is up, until
     // every machine is ready: ready from when this machine's player pressed a key (headless: left
     // empty, at once), leaving when the player closed the window.
     std::function<NetReadiness(const MatchRun& run)> readyForNext;
-    // How each field's rules are taken; empty: directly (the simulator's test of a machine that
-    // goes out of step bends them).
-    FieldRulesRunner runRules;
+    // After each tick's rules, before this machine's fingerprint of it: the match as it stands,
+    // run.state.tick the game's ticks so far (the simulator's test of a machine that goes out of
+    // step bends a field here).
+    std::function<void(MatchRun& run)> tickStepped;
 };
 
 enum class NetMatchEnd : uint8_t {
@@ -54,8 +56,8 @@ enum class NetMatchEnd : uint8_t {
     completed,
     // This machine's player left (Escape or the window closed).
     leftByUs,
-    // Another machine left or went silent, or sent no commands for tickWaitLimitMs (message
-    // "Player N left").
+    // Another machine left or went silent, or sent no commands for tickWaitLimitMs, or was not
+    // ready for the next game readyWaitLimitMs after this one (message "Player N left").
     otherLeft,
     // The fingerprints differed (message "the game went out of step at tick T").
     outOfStep,

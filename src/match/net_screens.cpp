@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "blocks/owned_surface.h"
 #include "match/net_match.h"
 #include "match/net_menus.h"
 #include "match/setup_menu.h"
@@ -110,6 +111,38 @@ void ShowWaitingForOthers() {
     PresentScreen();
 }
 
+// Under that line while this machine's player waits: whom for ("Waiting for Player 2"), on the
+// line below, which is put back as it was before each new list so that a shorter one shows clean.
+struct WaitingNames {
+    OwnedSurface under;
+};
+
+void ShowWaitingNames(WaitingNames& names, const std::string& waitingFor) {
+    SDL_Surface* screen = GameAssets::screen;
+    const int32_t height = sge_BF_GetHeight(GameAssets::font);
+    SDL_Rect line{0, static_cast<Sint16>(300 - height / 2 + 2 * height), 800,
+                  static_cast<Uint16>(height)};
+    if (!names.under) {
+        const SDL_PixelFormat* format = screen->format;
+        names.under.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, line.w, line.h, format->BitsPerPixel,
+                                               format->Rmask, format->Gmask, format->Bmask,
+                                               format->Amask));
+        if (!names.under) {
+            return;
+        }
+        SDL_BlitSurface(screen, &line, names.under.get(), nullptr);
+    } else {
+        SDL_Rect to = line;
+        SDL_BlitSurface(names.under.get(), nullptr, screen, &to);
+    }
+    std::vector<char> text(waitingFor.begin(), waitingFor.end());
+    text.push_back('\0');
+    const SDL_Rect size = sge_BF_TextSize(GameAssets::font, text.data());
+    sge_BF_textout(screen, GameAssets::font, text.data(), static_cast<Sint16>(400 - size.w / 2),
+                   line.y);
+    PresentScreen();
+}
+
 // Over the frame that waits for the network: whom for, across the top fields (every match has
 // two), which the next frame draws over.
 void ShowWaitingLine(const std::string& waitingFor) {
@@ -141,37 +174,33 @@ std::string CountDown(NetSession& session) {
     return {};
 }
 
-// The begun match in the window: this machine's people at their keys (its first seat at player
-// 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
-// shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
-// it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
-// screen ends the program with status 0, as in a local match, after the replay is kept.
-std::string PlayMatchInWindow(NetSession& session) {
+// What the window shows of a network match between its frames: the end screens and the results,
+// this machine's player's key on them, and whom a tick or the next game waits for.
+struct WindowNetMatch {
+    // Bit k: this machine's quadrant k + 1, outlined.
     uint8_t ownSeats = 0;
-    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
-        if (IsLocalSeat(session.lockstep, seat)) {
-            ownSeats = static_cast<uint8_t>(ownSeats | (1 << seat));
-        }
-    }
     AnyKeyWait wait;
     bool lastGameEnded = false;
     bool showingResults = false;
     // This machine's player pressed the key; the others may not have yet.
     bool readied = false;
     bool closed = false;
+    WaitingNames names;
+    // The waiting text shown since the last frame or end screen.
+    std::string waitShown;
 
-    MatchView view;
-    view.gameStarts = [](const MatchRun& run) {
+    void GameStarts(const MatchRun& run) {
+        readied = false;
+        names.under.reset();
         StartGameMusicAndClock(run.settings.themes[static_cast<size_t>(run.game)]);
         // The quadrants no field covers keep showing the backdrop.
         SDL_BlitSurface(GameAssets::logoImage, nullptr, GameAssets::screen, nullptr);
-    };
-    std::string waitShown;
-    view.showFrame = [ownSeats, &waitShown](const MatchRun& run) {
+    }
+    void Frame(const MatchRun& run) {
         ShowFrame(run.state.fields, ownSeats);
         waitShown.clear();
-    };
-    view.gameEnds = [&](const MatchRun& run, GameEnd end) {
+    }
+    void GameEnds(const MatchRun& run, GameEnd end) {
         if (end == GameEnd::won) {
             PresentEndScreen(run.state.fields, run.winner);
         } else {
@@ -179,21 +208,22 @@ std::string PlayMatchInWindow(NetSession& session) {
         }
         lastGameEnded = run.game + 1 == run.settings.games;
         readied = false;
+        names.under.reset();
+        waitShown.clear();
         wait = StartAnyKeyWait();
-    };
-    NetMatchHooks hooks;
-    hooks.nowMs = timeGetTime;
-    hooks.paced = true;
-    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
-        command = ReadFrameCommand(run.state.fields);
-    };
-    hooks.showWaiting = [&waitShown](const std::string& waitingFor) {
-        if (waitingFor != waitShown) {
-            ShowWaitingLine(waitingFor);
-            waitShown = waitingFor;
+    }
+    void ShowWaiting(const std::string& waitingFor) {
+        if (waitingFor == waitShown) {
+            return;
         }
-    };
-    hooks.readyForNext = [&](const MatchRun& run) {
+        if (readied) {
+            ShowWaitingNames(names, waitingFor);
+        } else {
+            ShowWaitingLine(waitingFor);
+        }
+        waitShown = waitingFor;
+    }
+    NetReadiness ReadyForNext(const MatchRun& run) {
         const AnyKeyAnswer answer = PollAnyKey(wait);
         if (answer == AnyKeyAnswer::closed) {
             closed = true;
@@ -214,14 +244,40 @@ std::string PlayMatchInWindow(NetSession& session) {
         readied = true;
         ShowWaitingForOthers();
         return NetReadiness::ready;
+    }
+};
+
+// The begun match in the window: this machine's people at their keys (its first seat at player
+// 1's keys and first gamepad, its second at player 2's, ...), its computers at theirs, every field
+// shown with this machine's quadrants outlined, the end screens and the results. Returns what ended
+// it early for the others to read ("Player 2 left"), or nothing. Closing the window on an end
+// screen ends the program with status 0, as in a local match, after the replay is kept.
+std::string PlayMatchInWindow(NetSession& session) {
+    WindowNetMatch shown;
+    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
+        if (IsLocalSeat(session.lockstep, seat)) {
+            shown.ownSeats = static_cast<uint8_t>(shown.ownSeats | (1 << seat));
+        }
+    }
+    MatchView view;
+    view.gameStarts = [&shown](const MatchRun& run) { shown.GameStarts(run); };
+    view.showFrame = [&shown](const MatchRun& run) { shown.Frame(run); };
+    view.gameEnds = [&shown](const MatchRun& run, GameEnd end) { shown.GameEnds(run, end); };
+    NetMatchHooks hooks;
+    hooks.nowMs = timeGetTime;
+    hooks.paced = true;
+    hooks.readLocal = [](const MatchRun& run, FrameCommand& command) {
+        command = ReadFrameCommand(run.state.fields);
     };
+    hooks.showWaiting = [&shown](const std::string& waitingFor) { shown.ShowWaiting(waitingFor); };
+    hooks.readyForNext = [&shown](const MatchRun& run) { return shown.ReadyForNext(run); };
     StopMusic();
     const std::string ended = CountDown(session);
     if (!ended.empty())
         return ended;
     const NetMatchResult result = PlayNetMatch(session, hooks, view);
     StopMusic();
-    if (closed) {
+    if (shown.closed) {
         CloseSession(session);
         std::exit(0);
     }

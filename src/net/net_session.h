@@ -31,6 +31,9 @@ constexpr uint32_t peerSilenceLimitMs = 5000;
 constexpr uint32_t connectLimitMs = 3000;
 // A due tick that waited this long for another machine's commands: that machine went silent.
 constexpr uint32_t tickWaitLimitMs = peerSilenceLimitMs;
+// Between games a person reads the end screen before pressing a key: a machine that is heard but
+// not ready this long after this one was is let go.
+constexpr uint32_t readyWaitLimitMs = 60000;
 constexpr uint32_t pingEveryMs = 250;
 
 // What a machine plays with: joiners must match the host's.
@@ -195,6 +198,12 @@ void SendFingerprint(NetSession& session, uint32_t tick, uint64_t fingerprint);
 void SendReadyForNextGame(NetSession& session, uint8_t game);
 bool AllReadyFor(const NetSession& session, uint8_t game);
 void StartNextGame(NetSession& session, uint8_t game);
+// This machine is ready for a game since waitingSinceMs and waits for the others: once it waited
+// readyWaitLimitMs, every machine not ready yet is let go and reported as left.
+void CheckReadyWait(NetSession& session, uint8_t game, uint32_t waitingSinceMs, uint32_t nowMs,
+                    std::vector<NetEvent>& events);
+// "Waiting for Player 2": the lowest seat of each machine not ready for the game.
+std::string WaitingForReadyText(const NetSession& session, uint8_t game);
 
 // The loop could not step the next tick, due since waitingSinceMs: once it waited tickWaitLimitMs,
 // every machine whose command for it is not in is taken for silent, let go (on the host, the others

@@ -186,6 +186,43 @@ void PeerGone(NetSession& session, NetPeer& peer, std::vector<NetEvent>& events)
         MachineLeft(session, machine, events);
 }
 
+void LetGoOfWaitedFor(NetSession& session, uint8_t machines, uint32_t waitedMs, uint32_t limitMs,
+                      std::vector<NetEvent>& events) {
+    // Another joiner's messages reach a joiner through the host, which waits for them no later and
+    // tells every machine when it lets that one go: a joiner acts itself only a second after.
+    constexpr uint32_t joinerGraceMs = 1000;
+    for (int8_t machine = 0; machine < maxMachines; ++machine) {
+        const bool direct = session.hosting || machine == 0;
+        if (!(machines & (1 << machine)) || waitedMs < limitMs + (direct ? 0 : joinerGraceMs)) {
+            continue;
+        }
+        NetPeer* peer = nullptr;
+        for (NetPeer& known : session.peers) {
+            if (known.peer != nullptr && known.accepted && known.machine == machine)
+                peer = &known;
+        }
+        if (peer != nullptr) {
+            enet_peer_disconnect_now(peer->peer, 0);
+            PeerGone(session, *peer, events);
+        } else {
+            MachineLeft(session, machine, events);
+        }
+    }
+}
+
+std::string WaitingForMachinesText(const NetSession& session, uint8_t machines) {
+    std::vector<int32_t> players;
+    const SeatMap& seats = session.lockstep.seatMachine;
+    for (int32_t seat = 0; seat < session.lockstep.players; ++seat) {
+        const int8_t machine = seats[seat];
+        const bool lowestOfItsMachine =
+            std::find(seats.begin(), seats.begin() + seat, machine) == seats.begin() + seat;
+        if (machine >= 0 && (machines & (1 << machine)) && lowestOfItsMachine)
+            players.push_back(seat + 1);
+    }
+    return WaitingForText(players);
+}
+
 bool TakeLeave(NetSession& session, NetPeer& peer, const Leave& leave,
                std::vector<NetEvent>& events) {
     if (session.hosting && leave.machine != peer.machine) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/net_session.h"
@@ -31,6 +32,13 @@ bool TakeJoinAnswer(NetSession& session, NetPeer& peer, const NetMessage& messag
 void MachineLeft(NetSession& session, int8_t machine, std::vector<NetEvent>& events);
 // A machine disconnected, went silent or could not be reached.
 void PeerGone(NetSession& session, NetPeer& peer, std::vector<NetEvent>& events);
+// A wait of waitedMs for every machine of `machines` (bit m: machine m) that still owes what the
+// wait is for: once it waited limitMs, each is taken for silent, let go (on the host, the others
+// are told) and reported as left. A joiner leaves the other joiners to the host for a second more.
+void LetGoOfWaitedFor(NetSession& session, uint8_t machines, uint32_t waitedMs, uint32_t limitMs,
+                      std::vector<NetEvent>& events);
+// "Waiting for Player 3": the lowest seat of each machine of `machines` in the game's seats.
+std::string WaitingForMachinesText(const NetSession& session, uint8_t machines);
 // A machine tells it leaves (on the host, only for itself).
 bool TakeLeave(NetSession& session, NetPeer& peer, const Leave& leave,
                std::vector<NetEvent>& events);

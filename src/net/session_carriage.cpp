@@ -3,10 +3,6 @@
 // it agrees, fingerprints compared, and a machine whose commands stop coming let go.
 #include "net/session_carriage.h"
 
-#include <enet/enet.h>
-
-#include <algorithm>
-
 #include "net/net_texts.h"
 #include "net/session_admission.h"
 #include "net/session_transport.h"
@@ -133,42 +129,11 @@ void CheckTickWait(NetSession& session, uint32_t waitingSinceMs, uint32_t nowMs,
                    std::vector<NetEvent>& events) {
     if (!session.matchBegun)
         return;
-    // Another joiner's commands reach a joiner through the host, which waits for them no later and
-    // tells every machine when it lets that one go: a joiner acts itself only a second after.
-    constexpr uint32_t joinerGraceMs = 1000;
-    const uint32_t waitedMs = nowMs - waitingSinceMs;
-    const uint8_t lacking = MachinesLacking(session.lockstep, session.lockstep.nextTick);
-    for (int8_t machine = 0; machine < maxMachines; ++machine) {
-        const bool direct = session.hosting || machine == 0;
-        if (!(lacking & (1 << machine)) ||
-            waitedMs < tickWaitLimitMs + (direct ? 0 : joinerGraceMs)) {
-            continue;
-        }
-        NetPeer* peer = nullptr;
-        for (NetPeer& known : session.peers) {
-            if (known.peer != nullptr && known.accepted && known.machine == machine)
-                peer = &known;
-        }
-        if (peer != nullptr) {
-            enet_peer_disconnect_now(peer->peer, 0);
-            PeerGone(session, *peer, events);
-        } else {
-            MachineLeft(session, machine, events);
-        }
-    }
+    LetGoOfWaitedFor(session, MachinesLacking(session.lockstep, session.lockstep.nextTick),
+                     nowMs - waitingSinceMs, tickWaitLimitMs, events);
 }
 
 std::string WaitingForText(const NetSession& session) {
-    const uint8_t lacking = MachinesLacking(session.lockstep, session.lockstep.nextTick);
-    std::vector<int32_t> players;
-    for (int32_t seat = 0; seat < session.lockstep.players; ++seat) {
-        const int8_t machine = session.lockstep.seatMachine[seat];
-        const bool lowestOfItsMachine =
-            std::find(session.lockstep.seatMachine.begin(),
-                      session.lockstep.seatMachine.begin() + seat,
-                      machine) == session.lockstep.seatMachine.begin() + seat;
-        if (machine >= 0 && (lacking & (1 << machine)) && lowestOfItsMachine)
-            players.push_back(seat + 1);
-    }
-    return WaitingForText(players);
+    return WaitingForMachinesText(session,
+                                  MachinesLacking(session.lockstep, session.lockstep.nextTick));
 }

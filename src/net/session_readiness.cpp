@@ -2,6 +2,7 @@
 // lockstep once all are.
 #include "net/session_readiness.h"
 
+#include "net/session_admission.h"
 #include "net/session_carriage.h"
 #include "net/session_transport.h"
 
@@ -15,6 +16,23 @@ void MarkReady(NetSession& session, int8_t machine, uint8_t game, std::vector<Ne
     event.machine = machine;
     event.game = game;
     events.push_back(event);
+}
+
+// Bit m: machine m of the match has not said it is ready for the game.
+uint8_t MachinesNotReady(const NetSession& session, uint8_t game) {
+    uint8_t machines = 0;
+    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
+        const int8_t machine = session.match.seatMachine[seat];
+        if (machine >= 0 && !(session.readyMachines[game] & (1 << machine)))
+            machines = static_cast<uint8_t>(machines | (1 << machine));
+    }
+    return machines;
+}
+
+// The machines this one waits for once it is ready itself.
+uint8_t OthersNotReady(const NetSession& session, uint8_t game) {
+    const uint8_t own = session.localMachine >= 0 ? 1 << session.localMachine : 0;
+    return static_cast<uint8_t>(MachinesNotReady(session, game) & ~own);
 }
 
 }  // namespace
@@ -42,12 +60,19 @@ void SendReadyForNextGame(NetSession& session, uint8_t game) {
 }
 
 bool AllReadyFor(const NetSession& session, uint8_t game) {
-    for (int32_t seat = 0; seat < session.match.settings.players; ++seat) {
-        const int8_t machine = session.match.seatMachine[seat];
-        if (machine >= 0 && !(session.readyMachines[game] & (1 << machine)))
-            return false;
-    }
-    return true;
+    return MachinesNotReady(session, game) == 0;
+}
+
+void CheckReadyWait(NetSession& session, uint8_t game, uint32_t waitingSinceMs, uint32_t nowMs,
+                    std::vector<NetEvent>& events) {
+    if (!session.matchBegun)
+        return;
+    LetGoOfWaitedFor(session, OthersNotReady(session, game), nowMs - waitingSinceMs,
+                     readyWaitLimitMs, events);
+}
+
+std::string WaitingForReadyText(const NetSession& session, uint8_t game) {
+    return WaitingForMachinesText(session, OthersNotReady(session, game));
 }
 
 void StartNextGame(NetSession& session, uint8_t game) {

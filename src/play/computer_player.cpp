@@ -40,6 +40,14 @@ constexpr int32_t goalRow = -1;
 // counts a few rows more.
 constexpr float towerRowWorth = 6.0f;
 constexpr int32_t cascadeRows = 2;
+// For a strength that foresees the tower still to come: the most rows a landing is charged for the
+// blocks it breaks, and of them for the blocks that tower would break. The tower has to grow over a
+// block that cannot bear it whatever this block does, so going aside saves little: about one
+// block's rows for the tower still to come, two blocks' for a block the landing breaks now (the
+// next block on the tower breaks it too). A block taken far down to save more would cost many rows
+// of fall and save nothing.
+constexpr int32_t foreseenRowsAtMost = 3;
+constexpr int32_t brokenRowsAtMost = 6;
 constexpr float topRowWorth = 1.0f;
 constexpr float fallRowCost = 1.0f;
 // Per half column of the block's middle away from the entry column: keeps the tower where the
@@ -254,6 +262,7 @@ int32_t BrokenRows(const Block& landed, PileCopy& copy, const ComputerStyle& sty
     }
     std::vector<float> foreseen;
     ForeseeShares(pile, towerTop, futureLoad, foreseen);
+    int32_t foreseenRows = 0;
     for (const auto& block : pile.placedBlocks) {
         if (!block->alive || !judged(*block)) {
             continue;
@@ -265,10 +274,10 @@ int32_t BrokenRows(const Block& landed, PileCopy& copy, const ComputerStyle& sty
         }
         const float before = &*block == &landed ? 0.0f : copy.foreseenBefore[slot];
         if (before <= 1.0f && foreseen[slot] > 1.0f) {
-            rows += block->height;
+            foreseenRows += block->height;
         }
     }
-    return rows;
+    return std::min(rows + std::min(foreseenRows, foreseenRowsAtMost), brokenRowsAtMost);
 }
 
 // What landing the block at one column is worth; higher is better.

@@ -1,6 +1,7 @@
 // Machines that hold a slot, a seat or the match without taking part: only messages the host takes
-// keep one heard, one that never asks to join is let go, and a due tick waits no longer than the
-// limit for a machine's commands before that machine is named and let go.
+// keep one heard, one that never asks to join is let go, and a due tick (or the next game) waits no
+// longer than the limit for a machine's commands (or readiness) before that machine is named and
+// let go.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "net/net_session.h"
@@ -242,36 +244,49 @@ struct QuietMatch {
     }
 };
 
+// How a wait in a quiet match goes: whether the host keeps up (sends its commands, is ready),
+// which machine checks, whom it names, how long it waits and whom it lets go.
+struct WaitCase {
+    bool hostKeepsUp;
+    bool honestChecks;
+    const char* waitingFor;
+    uint32_t limitMs;
+    const char* left;
+};
+const WaitCase waitCases[] = {
+    {true, false, "Waiting for Player 3", tickWaitLimitMs, "Player 3 left"},
+    {false, true, "Waiting for Player 1 and Player 3", tickWaitLimitMs, "Player 1 left"},
+    {true, true, "Waiting for Player 3", tickWaitLimitMs + 1000, "Player 3 left"},
+};
+
+// The checking machine names whom it waits for, lets no one go a millisecond before the limit and
+// the case's machine at it; check(sinceMs, nowMs) is the wait's check.
+void ExpectLetGoAtTheLimit(TestMachine& checking, const WaitCase& c, const std::string& waitingFor,
+                           const std::function<void(uint32_t sinceMs, uint32_t nowMs)>& check) {
+    EXPECT_EQ(waitingFor, c.waitingFor);
+    const uint32_t now = TestNowMs();
+    check(now - c.limitMs + 1, now);
+    EXPECT_FALSE(checking.Saw(NetEventType::left)) << c.left;
+    check(now - c.limitMs, now);
+    EXPECT_TRUE(std::any_of(checking.events.begin(), checking.events.end(),
+                            [&](const NetEvent& event) {
+                                return event.type == NetEventType::left && event.text == c.left;
+                            }))
+        << c.left;
+}
+
 // The machines whose commands a due tick lacks are named while it waits and let go once it waited
 // tickWaitLimitMs, whoever notices: the host tells the others, a joiner lets the host go itself and
 // leaves another joiner to the host for a second more.
 TEST(SilentMachines, ATickWaitsNoLongerThanTheLimit) {
-    struct Case {
-        bool hostSends;
-        bool honestChecks;
-        const char* waitingFor;
-        uint32_t limitMs;
-        const char* left;
-    };
-    const Case cases[] = {
-        {true, false, "Waiting for Player 3", tickWaitLimitMs, "Player 3 left"},
-        {false, true, "Waiting for Player 1 and Player 3", tickWaitLimitMs, "Player 1 left"},
-        {true, true, "Waiting for Player 3", tickWaitLimitMs + 1000, "Player 3 left"},
-    };
-    for (const Case& c : cases) {
+    for (const WaitCase& c : waitCases) {
         QuietMatch match;
-        match.Start(c.hostSends);
+        match.Start(c.hostKeepsUp);
         TestMachine& checking = c.honestChecks ? match.honest : match.host;
-        EXPECT_EQ(WaitingForText(checking.session), c.waitingFor);
-        const uint32_t now = TestNowMs();
-        CheckTickWait(checking.session, now - c.limitMs + 1, now, checking.events);
-        EXPECT_FALSE(checking.Saw(NetEventType::left)) << c.left;
-        CheckTickWait(checking.session, now - c.limitMs, now, checking.events);
-        EXPECT_TRUE(std::any_of(checking.events.begin(), checking.events.end(),
-                                [&](const NetEvent& event) {
-                                    return event.type == NetEventType::left && event.text == c.left;
-                                }))
-            << c.left;
+        ExpectLetGoAtTheLimit(checking, c, WaitingForText(checking.session),
+                              [&](uint32_t sinceMs, uint32_t nowMs) {
+                                  CheckTickWait(checking.session, sinceMs, nowMs, checking.events);
+                              });
         if (!c.honestChecks) {
             ASSERT_TRUE(ServiceUntil({&match.host, &match.honest}, 2000, [&] {
                 match.quiet.Service();
@@ -279,6 +294,30 @@ TEST(SilentMachines, ATickWaitsNoLongerThanTheLimit) {
             }));
             EXPECT_EQ(match.honest.Last(NetEventType::left)->text, "Player 3 left");
         }
+    }
+}
+
+// Between games the machines not ready yet are named and let go in the same way, after a person's
+// time to read the end screen counted from when the checking machine was ready: the joined machine
+// that answers pings never says it is.
+TEST(SilentMachines, TheNextGameWaitsForReadinessNoLongerThanItsLimit) {
+    for (WaitCase c : waitCases) {
+        c.limitMs += readyWaitLimitMs - tickWaitLimitMs;
+        QuietMatch match;
+        match.Start(true);
+        if (c.hostKeepsUp)
+            SendReadyForNextGame(match.host.session, 1);
+        SendReadyForNextGame(match.honest.session, 1);
+        ServiceUntil({&match.host, &match.honest}, 300, [&] {
+            match.quiet.Service();
+            return false;
+        });
+        TestMachine& checking = c.honestChecks ? match.honest : match.host;
+        ExpectLetGoAtTheLimit(checking, c, WaitingForReadyText(checking.session, 1),
+                              [&](uint32_t sinceMs, uint32_t nowMs) {
+                                  CheckReadyWait(checking.session, 1, sinceMs, nowMs,
+                                                 checking.events);
+                              });
     }
 }
 

@@ -1,6 +1,7 @@
 // The computer player's decisions on small piles: every strength stacks narrow where the stack
 // bears the landing and goes aside where it would break, hard also keeps the tower still to come
-// off a block that would not bear it; it steers only through the controls it returns, waits as its
+// off a block that would not bear it, but grows the tower over a block it must break rather than
+// take its block far down; it steers only through the controls it returns, waits as its
 // strength says, and decides the same on the same field without touching the field or rand().
 #include "play/computer_player.h"
 
@@ -97,6 +98,31 @@ TEST(ComputerChoice, HardKeepsTheTowerStillToComeOffABlockThatWouldNotBearIt) {
         EXPECT_EQ(ChooseComputerTarget(computer, field),
                   strength == ComputerStrength::Hard ? 29 : 31);
     }
+}
+
+// A tower of 38 rows over the entry columns 29..30 whose top eight rows are one block that bears
+// no more than its own weight, and a 2 x 1 bar of weight 40 falling well above it at column 25:
+// the bar breaks that block wherever it lands on the tower, and the only place aside is the floor,
+// 38 rows further down.
+void BuildTowerOverWeakBlock(PlayerField& field) {
+    PlaceBlock(field, *MakeShape(std::vector<std::string>(30, "##"), 1.0f, 10000.0f), 29,
+               fieldRows - 30);
+    PlaceBlock(field, *MakeShape(std::vector<std::string>(8, "##"), 1.0f, 0.5f), 29,
+               fieldRows - 38);
+    Settle(field);
+    field.fallingBlock = MakeShape({"##"}, 40.0f);
+    field.fallingBlock->column = 25;
+    field.fallingBlock->row = 20;
+}
+
+TEST(ComputerChoice, HardGrowsTheTowerOverABlockItMustBreakRatherThanFallToTheFloor) {
+    PlayerField field(1, 1);
+    BuildTowerOverWeakBlock(field);
+    ComputerPlayer computer = Unerring(ComputerStrength::Hard);
+    const int32_t target = ChooseComputerTarget(computer, field);
+    // Any column that stands the bar on the tower's top; going aside would only put the break off
+    // to the next block, after a fall of 38 rows more.
+    EXPECT_TRUE(target >= 28 && target <= 30) << "target " << target;
 }
 
 // What of a placed block the trial landings could disturb.

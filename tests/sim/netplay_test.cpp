@@ -1,7 +1,8 @@
 // A network match end to end: a headless host (vorlith-sim --host, normal computers) and a joiner
 // in this process, on the game's own session and lockstep loop. When the joiner's field is changed
 // on purpose, both machines find the game out of step at the first fingerprint after it; after the
-// last game each machine waits until the others are done with their end screens.
+// last game each machine waits until the others are done with their end screens, and a machine
+// that is never done with one is let go.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -91,24 +92,16 @@ class Netplay : public ::testing::Test {
     }
 
     // Plays the match as the simulator's joiner does, a normal computer at its seat; atTick runs
-    // on the first field after each tick's rules (ticks counted over the match), readyForNext as
-    // the machine's readiness after each game.
+    // on the first field after each tick's rules (the game's ticks so far), readyForNext as the
+    // machine's readiness after each game.
     NetMatchResult Play(const std::function<void(uint32_t tick, PlayerField& first)>& atTick,
                         const std::function<NetReadiness()>& readyForNext) {
         NetMatchHooks hooks;
         hooks.nowMs = timeGetTime;
         hooks.paced = false;
         hooks.tickLimit = tickLimit;
-        // Every tick steps each field once, in player order.
-        const auto players = static_cast<uint64_t>(session.match.settings.players);
-        uint64_t steps = 0;
-        hooks.runRules = [&](PlayerField& field, int32_t elapsedMs, BlockDraws& draws) {
-            const bool goesOn = field.StepRules(elapsedMs, draws);
-            if (steps % players == 0) {
-                atTick(static_cast<uint32_t>(steps / players + 1), field);
-            }
-            ++steps;
-            return goesOn;
+        hooks.tickStepped = [&atTick](MatchRun& run) {
+            atTick(static_cast<uint32_t>(run.state.tick), *run.state.fields[0]);
         };
         if (readyForNext) {
             hooks.readyForNext = [&readyForNext](const MatchRun&) { return readyForNext(); };
@@ -166,6 +159,27 @@ TEST_F(Netplay, AfterTheLastGameEachMachineWaitsForTheOthers) {
     EXPECT_NE(hostSaid.find("game 2: "), std::string::npos) << hostSaid;
     EXPECT_NE(hostSaid.find("match over\n"), std::string::npos) << hostSaid;
     EXPECT_EQ(hostSaid.find("left"), std::string::npos) << hostSaid;
+}
+
+TEST_F(Netplay, AMachineNotReadyForTheNextGameIsNamedWhileTheOthersWait) {
+    const uint32_t startMs = timeGetTime();
+    // Its player leaves the end screen after a few seconds (the limit itself is the silent
+    // machines' test's, on a clock of their own).
+    const NetMatchResult result = Play(
+        [](uint32_t, PlayerField&) {},
+        [startMs] {
+            return timeGetTime() - startMs < 4000 ? NetReadiness::waiting : NetReadiness::leaving;
+        });
+    // The host was ready at once: it named whom it waited for, saw this machine leave and never
+    // began the second game.
+    EXPECT_EQ(result.end, NetMatchEnd::leftByUs);
+    int status = 0;
+    const std::string hostSaid = host.Finish(status);
+    EXPECT_EQ(status, 0) << hostSaid;
+    const size_t waited = hostSaid.find("Waiting for Player 2\n");
+    ASSERT_NE(waited, std::string::npos) << hostSaid;
+    EXPECT_NE(hostSaid.find("Player 2 left\n", waited), std::string::npos) << hostSaid;
+    EXPECT_EQ(hostSaid.find("game 2: "), std::string::npos) << hostSaid;
 }
 
 }  // namespace

@@ -176,11 +176,6 @@ TEST_F(ReplayRoundTrip, AMatchStoppedOutsideTheRulesIsKeptAsLeftWhereItStopped) 
     // Game 0 runs out of time at frame 1500 unless the stop comes in it; the stop comes at frame
     // stopAt of game stopGame.
     const auto record = [&settings](int32_t stopGame, int64_t stopAt) {
-        Replay stopped{settings, GameAssets::blockFileHash, {}};
-        SeatSources sources;
-        sources.fill(SeatSource::keys);
-        MatchRun run = StartMatchRun(settings, sources);
-        run.recording = &stopped;
         MatchFeed feed;
         feed.nextFrame = [stopGame, stopAt](MatchRun& played, FrameCommand& command) {
             if (played.game == stopGame && played.state.tick >= stopAt) {
@@ -195,11 +190,13 @@ TEST_F(ReplayRoundTrip, AMatchStoppedOutsideTheRulesIsKeptAsLeftWhereItStopped) 
                                                                  : FrameVerdict::goesOn;
         };
         std::array<int32_t, maxPlayers> lastScores{};
-        MatchView view;
-        EXPECT_EQ(RunMatch(run, feed, view), MatchEnd::stopped);
-        for (int32_t k = 0; k < players; ++k) {
-            lastScores[k] = run.state.fields[k]->score;
-        }
+        const Replay stopped =
+            RecordRulesMatch(settings, feed, [&lastScores](const MatchRun& run, MatchEnd end) {
+                EXPECT_EQ(end, MatchEnd::stopped);
+                for (int32_t k = 0; k < players; ++k) {
+                    lastScores[k] = run.state.fields[k]->score;
+                }
+            });
         return std::make_pair(stopped, lastScores);
     };
     const auto [stopped, secondScores] = record(1, 300);

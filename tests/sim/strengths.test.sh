@@ -2,7 +2,8 @@
 # Choosing each seat's player: --strengths names two to four seats (and so the player count), a
 # name that is no strength, a single seat or a count that disagrees with --players is refused with
 # the usage; the summary names the seats and gives each computer's dearest frame of thinking (none
-# for the baselines, which do not think). Hard computers weigh the whole pile's loads on a copy of
+# for the baselines, which do not think); an unbreakable seat loses no block in whole games while
+# greedy's loses some. Hard computers weigh the whole pile's loads on a copy of
 # it before each landing: four of them on the small block set break no block in a minute's game.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -29,6 +30,13 @@ for bad in "--strengths hard" "--strengths hard,strong" "--strengths hard,,easy"
     fi
 done
 rm -f "${TMPDIR:-/tmp}/strengths-usage.$$"
+out="$(sim --games 6 --max-minutes 3 --strengths unbreakable,greedy)"
+broken="$(echo "$out" | awk '$1 ~ /^[0-9]+$/ { p1 += $6; p2 += $8 } END { print p1, p2 }')"
+case "$broken" in
+0\ 0 | *\ 0) echo "greedy lost no block, so nothing was shown: $out"; exit 1 ;;
+0\ *) ;;
+*) echo "an unbreakable seat lost blocks: $out"; exit 1 ;;
+esac
 row="$(sim --strengths hard,hard,hard,hard --blocks "$here/small-blocks.txt" --seed 7 | sed -n 2p)"
 broken="$(echo "$row" | awk '{ print $6, $8, $10, $12 }')"
 [ "$broken" = "0 0 0 0" ] || { echo "hard computers broke blocks: $row"; exit 1; }

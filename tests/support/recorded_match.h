@@ -9,21 +9,33 @@
 #include "match/replay_file.h"
 #include "shell/ground/game_assets.h"
 
-// Each game's commands come from nextCommand(game, frame), frames from 0, until a field wins or a
-// command aborts; a game without a winner ends the match, as in the game.
+// A match through the runner from any feed (one that stops, or ends a game's time itself), every
+// seat's command from the feed; `ended`, when given, sees the run as it ended and what RunMatch
+// returned.
 inline Replay RecordRulesMatch(
-    const MatchSettings& settings,
-    const std::function<FrameCommand(int32_t game, int64_t frame)>& nextCommand) {
+    const MatchSettings& settings, const MatchFeed& feed,
+    const std::function<void(const MatchRun& run, MatchEnd end)>& ended = nullptr) {
     Replay replay{settings, GameAssets::blockFileHash, {}};
     SeatSources sources;
     sources.fill(SeatSource::keys);
     MatchRun run = StartMatchRun(settings, sources);
     run.recording = &replay;
+    const MatchEnd end = RunMatch(run, feed, MatchView{});
+    if (ended) {
+        ended(run, end);
+    }
+    return replay;
+}
+
+// Each game's commands come from nextCommand(game, frame), frames from 0, until a field wins or a
+// command aborts; a game without a winner ends the match, as in the game.
+inline Replay RecordRulesMatch(
+    const MatchSettings& settings,
+    const std::function<FrameCommand(int32_t game, int64_t frame)>& nextCommand) {
     MatchFeed feed;
     feed.nextFrame = [&nextCommand](MatchRun& played, FrameCommand& command) {
         command = nextCommand(played.game, played.state.tick);
         return FeedAnswer::lastFrameOfPass;
     };
-    RunMatch(run, feed, MatchView{});
-    return replay;
+    return RecordRulesMatch(settings, feed);
 }

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 #include "play/advance_fields.h"
 #include "play/player_field.h"
 #include "shell/ground/game_assets.h"
+#include "sim_report.h"
 
 namespace {
 
@@ -68,11 +70,13 @@ struct SimSeatNaming {
 constexpr SimSeatNaming simSeatNames[] = {{SimSeatKind::Band, "band"},
                                           {SimSeatKind::Idle, "idle"},
                                           {SimSeatKind::Greedy, "greedy"},
-                                          {SimSeatKind::Random, "random"}};
+                                          {SimSeatKind::Random, "random"},
+                                          {SimSeatKind::Unbreakable, "unbreakable"}};
 
 BaselineKind BaselineOf(SimSeatKind kind) {
     switch (kind) {
         case SimSeatKind::Greedy:
+        case SimSeatKind::Unbreakable:
             return BaselineKind::Greedy;
         case SimSeatKind::Random:
             return BaselineKind::Random;
@@ -128,6 +132,26 @@ void ShowSimFrame(const MatchRun& run) {
 
 namespace {
 
+// A line for every field that took in a block or lost blocks in the frame just stepped.
+void TraceFields(SimGame& game) {
+    const PlayerFields& fields = game.run.state.fields;
+    game.tracedTaken.resize(fields.size(), 0);
+    game.tracedLost.resize(fields.size(), 0);
+    for (size_t j = 0; j < fields.size(); ++j) {
+        const Pile& pile = fields[j]->pile;
+        const size_t lost = pile.brokenBlocks.size();
+        const size_t taken = pile.placedBlocks.size() + lost;
+        if (taken > game.tracedTaken[j]) {
+            PrintTraceLine(stdout, "land", game.result.gameMs, j, *fields[j]);
+        }
+        if (lost > game.tracedLost[j]) {
+            PrintTraceLine(stdout, "break", game.result.gameMs, j, *fields[j]);
+        }
+        game.tracedTaken[j] = taken;
+        game.tracedLost[j] = lost;
+    }
+}
+
 // The band bots press their keys, and the frame's command is read from the keyboard; the computers
 // and the baselines fill their seats.
 MatchFeed SimFeed(SimGame& game, int32_t limitMs, const SimFrameTime& frameTime) {
@@ -162,6 +186,9 @@ MatchFeed SimFeed(SimGame& game, int32_t limitMs, const SimFrameTime& frameTime)
         }
         GameAssets::framePrev = GameAssets::frameNow;
         game.result.gameMs += command.elapsedMs;
+        if (game.options.trace) {
+            TraceFields(game);
+        }
         return game.result.gameMs >= limitMs ? FrameVerdict::timeUp : FrameVerdict::goesOn;
     };
     return feed;
@@ -192,8 +219,26 @@ ComputerThought TimedThought(SimGame& game) {
     };
 }
 
+// Every block of an unbreakable seat's field, the falling one too, bears any load from before the
+// step that lands it.
+void MakeUnbreakable(PlayerField& field) {
+    for (const auto& block : field.pile.placedBlocks) {
+        block->capacity = std::numeric_limits<float>::max();
+    }
+    if (field.fallingBlock) {
+        field.fallingBlock->capacity = std::numeric_limits<float>::max();
+    }
+}
+
 FieldRulesRunner TimedRules(SimGame& game) {
     return [&game](PlayerField& field, int32_t stepMs, BlockDraws& draws) {
+        const PlayerFields& fields = game.run.state.fields;
+        for (size_t j = 0; j < fields.size(); ++j) {
+            if (fields[j].get() == &field &&
+                game.options.seats[j].kind == SimSeatKind::Unbreakable) {
+                MakeUnbreakable(field);
+            }
+        }
         const auto before = std::chrono::steady_clock::now();
         const bool goesOn = field.StepRules(stepMs, draws);
         const auto cost = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -221,6 +266,8 @@ MatchEnd PlaySimGame(SimGame& game, const SimOptions& options, int32_t limitMs,
             MakeBaselinePlayer(BaselineOf(options.seats[player - 1].kind), options.seed, player));
     }
     game.maxThinkMicros.assign(static_cast<size_t>(options.players), 0);
+    game.tracedTaken.assign(static_cast<size_t>(options.players), 0);
+    game.tracedLost.assign(static_cast<size_t>(options.players), 0);
     GameAssets::keyState = game.keyboard.keys;
     GameAssets::frameNow = 0;
     GameAssets::framePrev = 0;

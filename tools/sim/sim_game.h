@@ -23,15 +23,19 @@
 constexpr int32_t simFrameMs = 16;
 
 // Who steers a seat: a computer player of a strength, or one of the simple players the strengths
-// are measured against: the old band bot or a baseline.
-enum class SimSeatKind { Computer, Band, Idle, Greedy, Random };
+// are measured against: the old band bot or a baseline. Unbreakable is no player at all but a
+// measure: greedy's steering on a field whose blocks bear any load, so that every block adds its
+// whole height where the top stands highest and none is ever lost. No player under the rules
+// builds faster, and what it wins against another seat is the most that any player could.
+enum class SimSeatKind { Computer, Band, Idle, Greedy, Random, Unbreakable };
 
 struct SimSeat {
     SimSeatKind kind = SimSeatKind::Computer;
     ComputerStrength strength = ComputerStrength::Normal;
 };
 
-// "easy", "normal", "hard", "band", "idle", "greedy" or "random"; false for anything else.
+// "easy", "normal", "hard", "band", "idle", "greedy", "random" or "unbreakable"; false for
+// anything else.
 bool ParseSimSeat(const std::string& name, SimSeat& seat);
 const char* SimSeatName(const SimSeat& seat);
 
@@ -45,6 +49,8 @@ struct SimOptions {
     int32_t botBandColumns = 10;
     // False runs the rules alone: nothing is drawn, and a game costs its rules alone.
     bool drawing = true;
+    // Prints a line for every block a field takes in and every block it loses (PrintTraceLine).
+    bool trace = false;
 };
 
 struct SimFieldResult {
@@ -75,6 +81,9 @@ struct SimGame {
     std::vector<SimBot> bandBots;
     std::vector<BaselinePlayer> baselines;
     std::vector<int64_t> maxThinkMicros;
+    // By field, for the trace: the blocks it had taken in and lost after the last frame.
+    std::vector<size_t> tracedTaken;
+    std::vector<size_t> tracedLost;
     SimGameResult result;
 
     SimGame() = default;

@@ -60,7 +60,7 @@ void Usage() {
         stderr,
         "usage: vorlith-sim [--games N] [--players 2-4] [--strengths S1,S2[,S3[,S4]]]\n"
         "                   [--seed S] [--max-minutes M] [--band COLUMNS] [--blocks FILE]\n"
-        "                   [--data ARCHIVE] [--no-timing] [--blind]\n"
+        "                   [--data ARCHIVE] [--no-timing] [--blind] [--trace]\n"
         "       vorlith-sim --watch [--games N] [--players 2-4] [--seed S] "
         "[--max-minutes M]\n"
         "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
@@ -74,7 +74,10 @@ void Usage() {
         "Each seat's player is easy, normal or hard (the game's computer players), band\n"
         "(the old band bot, --band columns wide) or a baseline: idle (presses nothing),\n"
         "greedy (drops each block where its top stands highest) or random (random keys\n"
-        "every 300 ms); all normal unless --strengths names them.\n"
+        "every 300 ms); all normal unless --strengths names them. unbreakable is greedy\n"
+        "on a field whose blocks never break: the most any player could win.\n"
+        "--trace prints a line for every block a field takes in or loses: the time, the\n"
+        "seat, the pile's rows at its highest and where blocks enter, its blocks so far.\n"
         "--watch plays the games in the game's window at real speed, with sound and "
         "music\n"
         "from the archive's folder, until Escape, a closed window or N games.\n"
@@ -92,6 +95,10 @@ bool ParseArguments(int argc, char** argv, SimCommandLine& line) {
         }
         if (name == "--blind") {
             line.game.drawing = false;
+            continue;
+        }
+        if (name == "--trace") {
+            line.game.trace = true;
             continue;
         }
         if (name == "--watch") {

@@ -195,16 +195,12 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     view.gameEnds = [](const MatchRun& run, GameEnd) { PrintGame(run); };
     const uint32_t misstepTick = MisstepTick();
     if (misstepTick > 0) {
-        // This machine's first field goes a millisecond off after that tick of the match, as if
-        // its rules differed: every tick steps each field once, in player order.
-        hooks.runRules = [misstepTick, players = static_cast<uint64_t>(match.players),
-                          steps = uint64_t{0}](PlayerField& field, int32_t elapsedMs,
-                                               BlockDraws& draws) mutable {
-            const bool goesOn = field.StepRules(elapsedMs, draws);
-            if (steps++ == (misstepTick - 1) * players) {
-                field.fallTimer += 1;
+        // This machine's first field goes a millisecond off after that tick of the first game, as
+        // if its rules differed.
+        hooks.tickStepped = [misstepTick](MatchRun& run) {
+            if (run.game == 0 && run.state.tick == misstepTick) {
+                run.state.fields[0]->fallTimer += 1;
             }
-            return goesOn;
         };
     }
     // Whom a tick waits for, printed once a wait until a tick is stepped again.

@@ -10,7 +10,33 @@ double Percent(int64_t part, int64_t whole) {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
 }
 
+// The rows of standing pile above the floor: at its highest, or over one column.
+int32_t PileRows(const PlayerField& field, int32_t onlyColumn) {
+    int32_t top = fieldRows;
+    for (const auto& block : field.pile.placedBlocks) {
+        if (!block->alive) {
+            continue;
+        }
+        for (int32_t y = 0; y < block->height; ++y) {
+            for (int32_t x = 0; x < block->width; ++x) {
+                if (block->IsSolid(x, y) && (onlyColumn < 0 || block->column + x == onlyColumn)) {
+                    top = std::min(top, block->row + y);
+                }
+            }
+        }
+    }
+    return fieldRows - top;
+}
+
 }  // namespace
+
+void PrintTraceLine(FILE* out, const char* event, int32_t gameMs, size_t seat,
+                    const PlayerField& field) {
+    const size_t lost = field.pile.brokenBlocks.size();
+    std::fprintf(out, "%s %.2f P%zu top %d entry %d landed %zu broken %zu\n", event,
+                 gameMs / 1000.0, seat + 1, PileRows(field, -1), PileRows(field, fieldColumns / 2),
+                 field.pile.placedBlocks.size() + lost, lost);
+}
 
 void AddToSummary(SimSummary& summary, const SimGameResult& game) {
     ++summary.games;

@@ -29,5 +29,11 @@ void AddToSummary(SimSummary& summary, const SimGameResult& game);
 void PrintTableHeader(FILE* out, int32_t players, bool withTiming);
 void PrintGameRow(FILE* out, int32_t gameNumber, uint32_t seed, const SimGameResult& game,
                   bool withTiming);
+// One line of a traced game, after a frame in which the field took in a block ("land") or lost
+// blocks ("break"): the game's time in seconds, the seat, the rows its pile stands above the floor
+// at its highest and over the column where blocks enter, and its blocks taken in and lost so far:
+// "land 12.40 P1 top 23 entry 23 landed 11 broken 0".
+void PrintTraceLine(FILE* out, const char* event, int32_t gameMs, size_t seat,
+                    const PlayerField& field);
 // Ends with who played each seat (seats of SimOptions, players of them).
 void PrintSummary(FILE* out, const SimSummary& summary, const SimOptions& options, bool withTiming);

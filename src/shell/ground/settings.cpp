@@ -21,6 +21,13 @@ const char* const frameRateTexts[frameRateCount] = {"as the display", "60", "120
                                                     "unlimited"};
 constexpr int32_t settingsVersion = 1;
 
+// A choice's name in its table; none for a value outside it.
+template <typename Choice, size_t count>
+const char* ChoiceName(const char* const (&names)[count], Choice choice) {
+    const auto index = static_cast<size_t>(choice);
+    return index < count ? names[index] : "";
+}
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
@@ -207,7 +214,7 @@ const SettingLine settingLines[] = {
      }},
     {"frame_rate", false,
      [](const Settings& settings, int32_t) {
-         return std::string(frameRateNames[static_cast<int32_t>(settings.frameRate)]);
+         return std::string(ChoiceName(frameRateNames, settings.frameRate));
      },
      [](Settings& settings, int32_t, const std::string& key, const std::string& value,
         std::string& problem) {
@@ -314,23 +321,19 @@ bool TakesHostChar(char c) {
 }
 
 const char* SeatKindName(SeatKind kind) {
-    const auto index = static_cast<int32_t>(kind);
-    return index >= 0 && index < seatKindCount ? seatKindNames[index] : "";
+    return ChoiceName(seatKindNames, kind);
 }
 
 const char* DisplayChoiceName(DisplayChoice display) {
-    const auto index = static_cast<int32_t>(display);
-    return index >= 0 && index < displayChoiceCount ? displayNames[index] : "";
+    return ChoiceName(displayNames, display);
 }
 
 const char* ScalingName(Scaling scaling) {
-    const auto index = static_cast<int32_t>(scaling);
-    return index >= 0 && index < scalingCount ? scalingNames[index] : "";
+    return ChoiceName(scalingNames, scaling);
 }
 
 const char* FrameRateText(FrameRate rate) {
-    const auto index = static_cast<int32_t>(rate);
-    return index >= 0 && index < frameRateCount ? frameRateTexts[index] : "";
+    return ChoiceName(frameRateTexts, rate);
 }
 
 bool IsMenuKey(SDLKey key) {
