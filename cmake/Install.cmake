@@ -1,7 +1,7 @@
 # Installs the game in Debian's layout for games: the launcher and the simulator in games/, the game
 # binary in lib/games/vorlith, its archive and music in share/games/vorlith (the launcher starts the
 # game there, since it reads them from its working directory), the archive tool in bin/, and the
-# desktop entry, icons, AppStream metadata and manual pages under share/. The launcher and the
+# desktop entry, icons, AppStream metadata and manual pages under share/; the lobby server in bin/. The launcher and the
 # simulator find the other folders from where they lie, so any prefix and an unpacked package work.
 include(GNUInstallDirs)
 
@@ -43,7 +43,7 @@ set(VORLITH_INSTALL_STAGE ${CMAKE_BINARY_DIR}/install-files)
 configure_file(${VORLITH_PACKAGING_DIR}/vorlith.sh.in ${VORLITH_INSTALL_STAGE}/vorlith @ONLY)
 configure_file(${VORLITH_PACKAGING_DIR}/vorlith.metainfo.xml.in
                ${VORLITH_INSTALL_STAGE}/vorlith.metainfo.xml @ONLY)
-foreach(page vorlith.6 vorlith-sim.6 cfltool.1)
+foreach(page vorlith.6 vorlith-sim.6 cfltool.1 vorlith-server.1)
   configure_file(${VORLITH_PACKAGING_DIR}/${page}.in ${VORLITH_INSTALL_STAGE}/${page} @ONLY)
 endforeach()
 
@@ -51,6 +51,8 @@ install(PROGRAMS ${VORLITH_INSTALL_STAGE}/vorlith DESTINATION ${VORLITH_INSTALL_
 install(TARGETS vorlith DESTINATION ${VORLITH_INSTALL_BINARY_DIR})
 install(TARGETS vorlith-sim DESTINATION ${VORLITH_INSTALL_GAMES_DIR})
 install(TARGETS cfltool DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The lobby server, a program for whoever runs one (its Debian package adds the systemd service).
+install(TARGETS vorlith-server DESTINATION ${CMAKE_INSTALL_BINDIR})
 get_property(_run_files GLOBAL PROPERTY VORLITH_RUN_FILES)
 install(FILES ${VORLITH_RUN_DIR}/data.cfl ${_run_files} DESTINATION ${VORLITH_INSTALL_DATA_DIR})
 
@@ -67,4 +69,5 @@ foreach(icon ${_icons})
 endforeach()
 install(FILES ${VORLITH_INSTALL_STAGE}/vorlith.6 ${VORLITH_INSTALL_STAGE}/vorlith-sim.6
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${VORLITH_INSTALL_STAGE}/cfltool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VORLITH_INSTALL_STAGE}/cfltool.1 ${VORLITH_INSTALL_STAGE}/vorlith-server.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

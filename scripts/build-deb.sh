@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the Debian package from a copy of the sources, so the checkout stays clean, and leaves
-# vorlith_<version>_<arch>.deb in the build folder.
+# vorlith_<version>_<arch>.deb and vorlith-server_<version>_<arch>.deb in the build folder.
 # Usage: build-deb.sh [BUILD_DIR] [JOBS]
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,5 +25,6 @@ fi
 
 cd "$tree"
 DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -b -us -uc
-mv "$work/$deb" "$build_dir/$deb"
-echo "Package: $build_dir/$deb"
+server_deb=vorlith-server_${version}_$(dpkg --print-architecture).deb
+mv "$work/$deb" "$work/$server_deb" "$build_dir/"
+echo "Packages: $build_dir/$deb $build_dir/$server_deb"

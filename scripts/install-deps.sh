@@ -16,10 +16,11 @@ DEB="build-essential debhelper dpkg-dev"
 # Unit tests and benchmarks, the clang sanitizer tree and its fuzzers, the real-window tests under
 # Xvfb (xdotool, screenshots, the window-closing helper, a window manager for full screen on SDL 2,
 # xrandr for the display's mode), sound checks, valgrind, a program's peak memory (GNU time),
-# formatting, and the checks of the installed files and the package.
+# formatting, the checks of the installed files and the package, and the home routers of the lobby
+# server's test (network namespaces and nftables).
 TEST="libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format xvfb xdotool
 x11-utils x11-apps x11-xserver-utils jwm libx11-dev imagemagick sox valgrind time lintian
-desktop-file-utils appstream man-db groff-base"
+desktop-file-utils appstream man-db groff-base iproute2 nftables"
 
 case "${1:-test}" in
 play) PACKAGES=$PLAY ;;

@@ -37,6 +37,12 @@ if [ -x "$build/run/vorlith-sim" ] && [ -x "$build/tools/netrelay/netrelay" ]; t
     echo "== network matches"
     bash "$(dirname "$0")/network-figures.sh" "$build/run" "$build" || status=1
 fi
+# The lobby server: processor time and memory per relayed match, 1 to 200 at once.
+if [ -x "$build/run/vorlith-server" ] && [ -x "$build/tests/server/lobby_load" ]; then
+    echo
+    echo "== lobby server relay"
+    bash "$(dirname "$0")/lobby-figures.sh" "$build/run" "$build" || status=1
+fi
 # The game's share of a core in the menu and in play, at "unlimited" and "60", in a real window.
 if [ -x "$build/run/vorlith" ] && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     echo

@@ -16,6 +16,7 @@
 #include "match/setup_menu.h"
 #include "match/window_match.h"
 #include "net/host_address.h"
+#include "net/lobby_link.h"
 #include "net/net_identity.h"
 #include "net/net_session.h"
 #include "platform/clock.h"
@@ -59,9 +60,9 @@ void StartLobbyFrame(NetSession& session, std::vector<NetEvent>& events) {
     ServiceSession(session, GameAssets::frameNow, events);
 }
 
-// A menu's frame ends with its lines shown and a short rest.
-void EndMenuFrame(const std::vector<std::string>& lines) {
-    DrawMenuLines(lines);
+// A menu's frame ends with its lines (and a large text, when given) shown and a short rest.
+void EndMenuFrame(const std::vector<std::string>& lines, const std::string& large = {}) {
+    DrawMenuLines(lines, large);
     GameAssets::framePrev = GameAssets::frameNow;
     SDL_Delay(menuFrameRestMs);
 }
@@ -141,6 +142,26 @@ void ShowWaitingNames(WaitingNames& names, const std::string& waitingFor) {
     sge_BF_textout(screen, GameAssets::font, text.data(), static_cast<Sint16>(400 - size.w / 2),
                    line.y);
     PresentScreen();
+}
+
+// Every machine counts 3, 2, 1 once the host started (each as the start reaches it, a round trip's
+// half apart at most), servicing the session meanwhile; returns what ended the match before it was
+// played ("Player 2 left"), or nothing.
+std::string CountDown(NetSession& session) {
+    constexpr uint32_t countMs = 3000;
+    StartMenuFrames();
+    const uint32_t startMs = GameAssets::frameNow;
+    std::vector<NetEvent> events;
+    while (GameAssets::frameNow - startMs < countMs) {
+        StartLobbyFrame(session, events);
+        for (const NetEvent& event : events) {
+            if (event.type == NetEventType::left || event.type == NetEventType::desync)
+                return event.text;
+        }
+        const uint32_t left = countMs - (GameAssets::frameNow - startMs);
+        EndMenuFrame({"The match begins in"}, std::to_string((left + 999) / 1000));
+    }
+    return {};
 }
 
 // What the window shows of a network match: its frames with the lines over late fields and the
@@ -261,6 +282,9 @@ std::string PlayMatchInWindow(NetSession& session) {
     };
     hooks.readyForNext = [&shown](const MatchRun& run) { return shown.ReadyForNext(run); };
     StopMusic();
+    const std::string ended = CountDown(session);
+    if (!ended.empty())
+        return ended;
     const NetMatchResult result = PlayNetMatch(session, hooks, view);
     StopMusic();
     if (shown.closed) {
@@ -272,27 +296,56 @@ std::string PlayMatchInWindow(NetSession& session) {
                : std::string();
 }
 
-// The host's lobby: its address, the seats and the set-up menu, whose "Players" are the seats
-// taken; "Start game" begins the match once two seats are. Returns what the network menu should
-// say.
-std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
+// What a seat's line says of another machine: its round trip once measured (a joiner knows the
+// host's only) and, met through the lobby server, how it is reached.
+std::function<std::string(int8_t)> AboutMachines(const NetSession& session) {
+    return [&session](int8_t machine) {
+        std::string text;
+        for (const NetPeer& peer : session.peers) {
+            if (peer.peer != nullptr && peer.accepted && peer.machine == machine &&
+                peer.roundTripMs >= 0) {
+                text += ", " + std::to_string(peer.roundTripMs) + " ms";
+            }
+        }
+        if (session.lobbyLink && (session.hosting || machine == 0))
+            text += MachineRelayed(session, machine) ? ", through the server" : ", direct";
+        return text;
+    };
+}
+
+// The host's lobby: its address (or, met through the lobby server, its invite code), the seats and
+// the set-up menu, whose "Players" are the seats taken; "Start game" begins the match once two
+// seats are. Returns what the network menu should say.
+std::string RunHostLobby(uint16_t port, const std::string& lobbyServer, int32_t localPlayers) {
     NetSession session;
     NetIdentity identity;
     std::string error;
+    const auto seats = static_cast<uint8_t>(localPlayers);
     if (!OwnIdentity(identity, error) ||
-        !HostSession(session, port, identity, static_cast<uint8_t>(localPlayers), LocalSeatKinds(),
-                     error)) {
+        !(lobbyServer.empty() ? HostSession(session, port, identity, seats, LocalSeatKinds(), error)
+                              : HostSessionWithCode(session, lobbyServer, identity, seats,
+                                                    LocalSeatKinds(), error))) {
         return error;
     }
-    const std::string hosting = HostingText(HostPort(session));
+    std::string hosting = lobbyServer.empty() ? HostingText(HostPort(session))
+                                              : "Asking " + lobbyServer + " for a code";
+    std::string code;
     std::string status = "Waiting for players to join";
+    bool escapeLetGo = false;
     MatchSetupMenu menu;
     std::vector<NetEvent> events;
     StartMenuFrames();
     for (;;) {
         StartLobbyFrame(session, events);
         for (const NetEvent& event : events) {
-            if (!event.text.empty()) {
+            if (event.type == NetEventType::inviteCode) {
+                code = event.text;
+                hosting = "Tell your friends the code " + code;
+            } else if (event.type == NetEventType::lobbyServerGone && code.empty()) {
+                // No one can join without a code.
+                CloseSession(session);
+                return event.text;
+            } else if (!event.text.empty()) {
                 status = event.text;
             } else if (event.type == NetEventType::joined) {
                 status = "Player " + std::to_string(TakenSeats(session.lobby)) + " joined";
@@ -303,7 +356,10 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         // The players are whoever took a seat, not a choice.
         menu.settings.players = TakenSeats(session.lobby);
         SetLobbySetup(session, menu.settings);
-        if (action == SetupMenuAction::Back) {
+        // Escape leaves as "Back" does, once the one that may have been down is let go.
+        escapeLetGo = escapeLetGo || GameAssets::keyState[SDLK_ESCAPE] == 0;
+        if (action == SetupMenuAction::Back ||
+            (escapeLetGo && GameAssets::keyState[SDLK_ESCAPE] != 0)) {
             CloseSession(session);
             return {};
         }
@@ -319,7 +375,7 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
             status = "Waiting for players to join";
         }
         std::vector<std::string> lines = {hosting, ""};
-        Append(lines, LobbySeatLines(session.lobby, session.localMachine));
+        Append(lines, LobbySeatLines(session.lobby, session.localMachine, AboutMachines(session)));
         lines.push_back("");
         for (int32_t line = 1; line <= setupMenuLines; ++line) {
             lines.push_back(SetupMenuLineText(menu, line));
@@ -328,23 +384,28 @@ std::string RunHostLobby(uint16_t port, int32_t localPlayers) {
         lines.push_back(status);
         // A flood or a broken machine shows in the counters.
         Append(lines, SessionDropsText(session));
-        EndMenuFrame(lines);
+        EndMenuFrame(lines, code);
     }
 }
 
 // A joining machine's lobby: the host's seats and set-up until the host starts the match, then
-// the match. Return on "Back" (once the Return that joined was let go) or Escape leaves. Returns
-// what the network menu should say.
-std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
+// the match. Return on "Back" (once the Return that joined was let go) or Escape leaves. Joining
+// by code (lobbyServer given), hostAndPort is the code. Returns what the network menu should say.
+std::string RunJoinLobby(const std::string& hostAndPort, const std::string& lobbyServer,
+                         int32_t localPlayers) {
     NetSession session;
     NetIdentity identity;
     std::string error;
+    const auto seats = static_cast<uint8_t>(localPlayers);
     if (!OwnIdentity(identity, error) ||
-        !JoinSession(session, hostAndPort, identity, static_cast<uint8_t>(localPlayers),
-                     LocalSeatKinds(), error)) {
+        !(lobbyServer.empty()
+              ? JoinSession(session, hostAndPort, identity, seats, LocalSeatKinds(), error)
+              : JoinSessionByCode(session, lobbyServer, hostAndPort, identity, seats,
+                                  LocalSeatKinds(), error))) {
         return error;
     }
-    std::string heading = "Joining " + hostAndPort;
+    const std::string what = lobbyServer.empty() ? hostAndPort : "the match of code " + hostAndPort;
+    std::string heading = "Joining " + what;
     std::string status = "Waiting for the host to answer";
     bool accepted = false;
     bool returnLetGo = false;
@@ -357,8 +418,15 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
             switch (event.type) {
                 case NetEventType::joined:
                     accepted = true;
-                    heading = "Joined " + hostAndPort;
+                    heading = "Joined " + what;
                     status = "Waiting for the host to start the match";
+                    break;
+                case NetEventType::pathChosen:
+                    status = event.text == "direct" ? "Connected to the host directly"
+                                                    : "Connected to the host through the server";
+                    break;
+                case NetEventType::lobbyServerGone:
+                    status = event.text;
                     break;
                 case NetEventType::leftLobby:
                     // Another joiner left: its seats are free again and this machine stays.
@@ -388,7 +456,8 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
         }
         std::vector<std::string> lines = {heading, ""};
         if (accepted) {
-            Append(lines, LobbySeatLines(session.lobby, session.localMachine));
+            Append(lines,
+                   LobbySeatLines(session.lobby, session.localMachine, AboutMachines(session)));
             lines.push_back("");
             Append(lines, SetupLines(session.lobby));
         }
@@ -399,6 +468,9 @@ std::string RunJoinLobby(const std::string& hostAndPort, int32_t localPlayers) {
     }
 }
 
+// This run's lobby server (-lobby), over the settings'.
+std::string runLobbyServer;
+
 void PlayMenuMusic() {
     if (GameAssets::audioEnabled && Mix_PlayingMusic() == 0) {
         Mix_PlayMusic(GameAssets::menuMusic, -1);
@@ -407,17 +479,34 @@ void PlayMenuMusic() {
 
 }  // namespace
 
+void UseLobbyServerForThisRun(const std::string& lobbyServer) {
+    runLobbyServer = lobbyServer;
+}
+
 void RunNetworkMenu(const NetworkStart& start) {
     NetworkMenu menu;
+    menu.lobbyServer = !start.lobbyServer.empty() ? start.lobbyServer
+                       : !runLobbyServer.empty()  ? runLobbyServer
+                                                  : GameAssets::settings.lobbyServer;
     std::string status;
     if (start.hostPort != 0) {
         menu.portText = std::to_string(start.hostPort);
         menu.selectedLine = 2;
-        status = RunHostLobby(start.hostPort, menu.localPlayers);
+        status = RunHostLobby(start.hostPort, "", menu.localPlayers);
     } else if (!start.joinAddress.empty()) {
         menu.joinText = start.joinAddress;
         menu.selectedLine = 3;
-        status = RunJoinLobby(start.joinAddress, menu.localPlayers);
+        status = RunJoinLobby(start.joinAddress, "", menu.localPlayers);
+    } else if (start.hostCode || !start.joinCode.empty()) {
+        menu.selectedLine = start.hostCode ? 4 : 5;
+        menu.codeText = start.joinCode;
+        if (menu.lobbyServer.empty()) {
+            status = "No lobby server: set Lobby server in Settings, or start with -lobby";
+        } else {
+            status = start.hostCode
+                         ? RunHostLobby(0, menu.lobbyServer, menu.localPlayers)
+                         : RunJoinLobby(start.joinCode, menu.lobbyServer, menu.localPlayers);
+        }
     }
     PlayMenuMusic();
     StartMenuFrames();
@@ -432,15 +521,30 @@ void RunNetworkMenu(const NetworkStart& start) {
         if (action == NetworkMenuAction::Back) {
             return;
         }
-        if (action == NetworkMenuAction::Host || action == NetworkMenuAction::Join) {
-            status = action == NetworkMenuAction::Host
-                         ? RunHostLobby(NetworkMenuPort(menu), menu.localPlayers)
-                         : RunJoinLobby(menu.joinText, menu.localPlayers);
+        if (!menu.problem.empty()) {
+            status = menu.problem;
+        }
+        if (action != NetworkMenuAction::None) {
+            switch (action) {
+                case NetworkMenuAction::Host:
+                    status = RunHostLobby(NetworkMenuPort(menu), "", menu.localPlayers);
+                    break;
+                case NetworkMenuAction::Join:
+                    status = RunJoinLobby(menu.joinText, "", menu.localPlayers);
+                    break;
+                case NetworkMenuAction::HostCode:
+                    status = RunHostLobby(0, menu.lobbyServer, menu.localPlayers);
+                    break;
+                default:
+                    status = RunJoinLobby(menu.codeText, menu.lobbyServer, menu.localPlayers);
+                    break;
+            }
             PlayMenuMusic();
             // The lobby ran its own clock, and the Return that left it may still be down.
             StartMenuFrames();
             menu.menuKeyDelay = menuKeyDelayMs;
             menu.returnLetGo = false;
+            menu.escapeLetGo = false;
         }
         std::vector<std::string> lines;
         for (int32_t line = 1; line <= networkMenuLines; ++line) {

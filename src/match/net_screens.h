@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <string>
 
-// What the command line asked for before the network menu shows: nothing, hosting on a port or
-// joining a host.
+// What the command line asked for before the network menu shows: nothing, hosting on a port,
+// joining a host, or meeting by code through a lobby server (this run's instead of the settings',
+// when given).
 struct NetworkStart {
     uint16_t hostPort = 0;
     std::string joinAddress;
+    std::string lobbyServer;
+    bool hostCode = false;
+    std::string joinCode;
 };
 
 // The network menu, from the start asked for; returns when the player chooses "Back". After a
@@ -18,3 +22,7 @@ struct NetworkStart {
 // Closing the window on the menu or in a lobby ends the program with status 1, as the set-up menu
 // does.
 void RunNetworkMenu(const NetworkStart& start = {});
+
+// The lobby server the network menu meets through for the rest of the run instead of the
+// settings' (which keep theirs); empty: the settings'.
+void UseLobbyServerForThisRun(const std::string& lobbyServer);

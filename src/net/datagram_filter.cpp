@@ -4,6 +4,7 @@
 
 #include <enet/enet.h>
 
+#include "net/lobby_link.h"
 #include "net/session_transport.h"
 
 namespace {
@@ -54,7 +55,9 @@ bool SendOfOurs(const ENetPeer& peer, const enet_uint8* command, size_t commandS
     const enet_uint8 kind = command[0] & ENET_PROTOCOL_COMMAND_MASK;
     const enet_uint8 channel = command[1];
     dataLength = ReadU16(command + commandSize - 2);
-    if (dataLength < messageHeaderBytes || dataLength > maxMessageBytes)
+    // The lobby server's messages carry a relayed game message and a few bytes more.
+    const size_t longest = IsLobbyServerPeer(&peer) ? maxLobbyMessageBytes : maxMessageBytes;
+    if (dataLength < messageHeaderBytes || dataLength > longest)
         return false;
     if (kind == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED)
         return channel == unreliableChannel;

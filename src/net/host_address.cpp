@@ -51,14 +51,23 @@ bool ParsePort(const std::string& digits, uint16_t& port) {
     return true;
 }
 
-bool ParseHostAndPort(const std::string& text, std::string& host, uint16_t& port) {
+bool ParseHostAndPort(const std::string& text, std::string& host, uint16_t& port,
+                      uint16_t defaultPort) {
     const size_t colon = text.rfind(':');
     host = text.substr(0, colon);
-    port = defaultNetPort;
+    port = defaultPort;
     if (host.empty()) {
         return false;
     }
     return colon == std::string::npos || ParsePort(text.substr(colon + 1), port);
+}
+
+uint32_t FirstInterfaceAddress() {
+    const std::vector<std::string> addresses = InterfaceAddresses();
+    in_addr address{};
+    return !addresses.empty() && inet_pton(AF_INET, addresses[0].c_str(), &address) == 1
+               ? address.s_addr
+               : 0;
 }
 
 std::string HostingText(uint16_t port) {

@@ -10,6 +10,7 @@
 
 #include "net/datagram_filter.h"
 #include "net/host_address.h"
+#include "net/lobby_link.h"
 #include "net/net_texts.h"
 #include "net/session_admission.h"
 #include "net/session_carriage.h"
@@ -97,6 +98,7 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
         TakeEvent(session, event, nowMs, events);
     }
     SetFilteredSession(nullptr);
+    ServiceLobbyLink(session, nowMs, events);
     LetGoOfSlowConnects(session, nowMs);
     DropSilentPeers(session, nowMs, events);
     ReportDesync(session, events);

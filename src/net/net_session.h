@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 struct _ENetHost;
 struct _ENetPeer;
+struct LobbyLink;
 
 constexpr int32_t maxJoiners = maxMachines - 1;
 // A host's connections: the machines that may join and as many again that connected and have not
@@ -91,6 +93,13 @@ enum class NetEventType : uint8_t {
     desync,
     // A machine is ready for a game (machine, game).
     readyForNextGame,
+    // Host meeting through a lobby server: the server gave the match's code (text).
+    inviteCode,
+    // Joiner meeting through a lobby server: the path to the host is known (text "direct" or
+    // "relayed").
+    pathChosen,
+    // The lobby server went away or could not be reached (text); the machines it relayed leave.
+    lobbyServerGone,
 };
 
 struct NetEvent {
@@ -133,6 +142,8 @@ struct NetSession {
     std::array<bool, maxPeerSlots> answeringSeen{};
     std::array<uint32_t, maxPeerSlots> answeringSinceMs{};
     uint32_t lastPingMs = 0;
+    // Meeting through a lobby server (lobby_link.h); null otherwise.
+    std::shared_ptr<LobbyLink> lobbyLink;
 };
 
 // Starts ENet once per process; false when it cannot.

@@ -5,6 +5,7 @@
 
 #include <enet/enet.h>
 
+#include "net/lobby_link.h"
 #include "net/session_admission.h"
 #include "net/session_carriage.h"
 #include "net/session_lobby.h"
@@ -70,6 +71,8 @@ void TakeReceived(NetSession& session, NetPeer& peer, ENetPacket* packet, uint32
 
 void TakeEvent(NetSession& session, const ENetEvent& event, uint32_t nowMs,
                std::vector<NetEvent>& events) {
+    if (TakeLobbyEvent(session, event, nowMs, events))
+        return;
     NetPeer* peer = PeerOf(session, event.peer);
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "net/lobby_link.h"
 #include "net/session_carriage.h"
 #include "net/session_round_trip.h"
 #include "net/session_transport.h"
@@ -63,6 +64,7 @@ bool StartNetMatch(NetSession& session, MatchStart start) {
     session.matchBegun = true;
     StartLockstepOf(session, 0);
     SendToOthers(session, start, true, noMachine);
+    TellLobbyMatchBegins(session);
     enet_host_flush(session.host);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "net/lobby_link.h"
 #include "net/session_transport.h"
 
 namespace {
@@ -20,7 +21,9 @@ void SendPings(NetSession& session, uint32_t nowMs) {
         return;
     session.lastPingMs = nowMs;
     for (NetPeer& peer : session.peers) {
-        if (peer.peer != nullptr && peer.peer->state == ENET_PEER_STATE_CONNECTED) {
+        // A machine relayed by the lobby server is pinged through it.
+        if (peer.peer != nullptr &&
+            (peer.peer->state == ENET_PEER_STATE_CONNECTED || IsRelayStandIn(peer.peer))) {
             // Unreliable, so that a lost one's retransmission never counts as a round trip;
             // their answers keep a quiet machine heard.
             Send(peer.peer, Ping{nowMs}, false);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "net/datagram_filter.h"
+#include "net/lobby_link.h"
 #include "net/session_admission.h"
 #include "net/session_drops.h"
 
@@ -19,6 +20,10 @@ constexpr size_t maxWaitingBytes = 32 * 1024;
 void SendEncoded(_ENetPeer* peer, const EncodedMessage& encoded, bool reliable) {
     if (peer == nullptr)
         return;
+    if (IsRelayStandIn(peer)) {
+        SendThroughServer(peer, encoded.bytes.data(), encoded.size, reliable);
+        return;
+    }
     // Unreliable datagrams unsequenced: ENet would drop one that a later one overtook, and a tick
     // sent again is as good late as early.
     ENetPacket* packet =
@@ -173,7 +178,7 @@ bool SessionSettled(const NetSession& session) {
             return false;
         }
     }
-    return true;
+    return LobbyLinkSettled(session);
 }
 
 uint64_t SessionBytesSent(const NetSession& session) {
@@ -194,6 +199,9 @@ void CloseSession(NetSession& session) {
             enet_peer_disconnect_now(peer.peer, 0);
         peer.peer = nullptr;
     }
+    if (session.lobbyLink && session.lobbyLink->server != nullptr)
+        enet_peer_disconnect_now(session.lobbyLink->server, 0);
+    session.lobbyLink.reset();
     enet_host_destroy(session.host);
     session.host = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "net/host_address.h"
+#include "net/lobby_message.h"
 
 bool ReadDecimalInt(const char* text, int* value) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -66,6 +67,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             result.joinAddress = args[++i];
+        } else if (args[i] == "-lobby") {
+            std::string host;
+            uint16_t port = 0;
+            if (i + 1 >= args.size() || !ParseHostAndPort(args[i + 1], host, port)) {
+                result.valid = false;
+                return result;
+            }
+            result.lobbyServer = args[++i];
+        } else if (args[i] == "-host-code") {
+            result.hostCode = true;
+        } else if (args[i] == "-join-code") {
+            InviteCode code{};
+            if (i + 1 >= args.size() || !NormalizeInviteCode(args[i + 1], code)) {
+                result.valid = false;
+                return result;
+            }
+            ++i;
+            result.joinCode = InviteCodeText(code);
         } else if (args[i] == "-replay") {
             if (i + 1 >= args.size()) {
                 result.valid = false;

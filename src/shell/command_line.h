@@ -1,5 +1,6 @@
 // The command line: "-players" n (2 to 4), "-skiplogo", "-window", "-replay" FILE, "-host" [PORT]
-// (the port 1 to 65535, 24242 when left out) and "-join" HOST[:PORT]; everything else is ignored.
+// (the port 1 to 65535, 24242 when left out), "-join" HOST[:PORT], "-lobby" HOST[:PORT] (this run's
+// lobby server), "-host-code" and "-join-code" CODE; everything else is ignored.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,11 @@ struct CommandLine {
     // none.
     uint16_t hostPort = 0;
     std::string joinAddress;
+    // This run's lobby server instead of the settings' (empty: theirs), and a match to host with an
+    // invite code or to join by one.
+    std::string lobbyServer;
+    bool hostCode = false;
+    std::string joinCode;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -37,9 +37,13 @@ int RunGame(int argc, char** argv) {
     if (GameAssets::showIntro) {
         RunIntro();
     }
-    if (commandLine.hostPort != 0 || !commandLine.joinAddress.empty()) {
-        RunNetworkMenu(NetworkStart{commandLine.hostPort, commandLine.joinAddress});
+    if (commandLine.hostPort != 0 || !commandLine.joinAddress.empty() || commandLine.hostCode ||
+        !commandLine.joinCode.empty()) {
+        RunNetworkMenu(NetworkStart{commandLine.hostPort, commandLine.joinAddress,
+                                    commandLine.lobbyServer, commandLine.hostCode,
+                                    commandLine.joinCode});
     }
+    UseLobbyServerForThisRun(commandLine.lobbyServer);
     RunMainMenu();
     ShutDown();
 }

@@ -16,6 +16,7 @@ enum Line {
     frameRateLine,
     musicLine,
     effectsLine,
+    lobbyServerLine,
     backLine
 };
 
@@ -122,7 +123,17 @@ SettingsMenu OpenSettingsMenu(const Settings& settings, const Uint8* keys) {
 }
 
 SettingsMenuAction UpdateSettingsMenu(SettingsMenu& menu, const Uint8* keys, int32_t elapsedMs,
-                                      const std::vector<SDLKey>& pressed) {
+                                      const std::vector<SDLKey>& pressed,
+                                      const std::string& typed) {
+    if (menu.selectedLine == lobbyServerLine && menu.choice.seat < 0) {
+        std::string& text = menu.settings.lobbyServer;
+        for (char c : typed) {
+            if (c == '\b' && !text.empty())
+                text.pop_back();
+            else if (TakesHostChar(c) && text.size() < maxHostNameChars)
+                text.push_back(c);
+        }
+    }
     if (menu.choice.seat >= 0) {
         // The keys let go before this frame's presses, which come after them.
         for (const SDLKey key : pressed) {
@@ -186,6 +197,11 @@ std::string SettingsMenuLineText(const SettingsMenu& menu, int32_t line) {
         text = "Music volume: " + std::to_string(settings.musicVolume);
     } else if (line == effectsLine) {
         text = "Effects volume: " + std::to_string(settings.effectsVolume);
+    } else if (line == lobbyServerLine) {
+        text = "Lobby server: " + settings.lobbyServer +
+               (line == menu.selectedLine      ? "_"
+                : settings.lobbyServer.empty() ? "none"
+                                               : "");
     } else if (line == backLine) {
         text = "Back";
     }

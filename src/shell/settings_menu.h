@@ -10,7 +10,7 @@
 
 #include "shell/ground/settings.h"
 
-constexpr int32_t settingsMenuLines = 11;
+constexpr int32_t settingsMenuLines = 12;
 
 // A seat choosing its keys: the left key, then the right one, each press checked against the
 // other seats' keys and the menu keys.
@@ -24,7 +24,7 @@ struct KeyChoice {
 
 struct SettingsMenu {
     // 1..4 Player 1..4, 5 Reset keys, 6 Display, 7 Scaling, 8 Frame rate, 9 Music volume,
-    // 10 Effects volume, 11 Back
+    // 10 Effects volume, 11 Lobby server, 12 Back
     int32_t selectedLine = 1;
     Settings settings;
     int32_t menuKeyDelay = 0;
@@ -46,10 +46,12 @@ SettingsMenu OpenSettingsMenu(const Settings& settings, const Uint8* keys);
 // as the set-up menu's: the key delay counts down by elapsedMs, Up and Down move the highlight,
 // Left and Right change the selected line's value (a seat, the display, the scaling and the frame
 // rate go round, a volume stops at 0 and 10), and Return starts a person's choice of keys on a seat
-// line, restores every seat's default keys on "Reset keys" and leaves on "Back". keys holds
-// SDLK_LAST entries.
+// line, restores every seat's default keys on "Reset keys" and leaves on "Back". The characters
+// typed go to the lobby server's line while it is selected ('\b' takes the last one away). keys
+// holds SDLK_LAST entries.
 SettingsMenuAction UpdateSettingsMenu(SettingsMenu& menu, const Uint8* keys, int32_t elapsedMs,
-                                      const std::vector<SDLKey>& pressed = {});
+                                      const std::vector<SDLKey>& pressed = {},
+                                      const std::string& typed = {});
 
-// The text of line 1..11, with "> " in front of the selected one.
+// The text of line 1..12, with "> " in front of the selected one.
 std::string SettingsMenuLineText(const SettingsMenu& menu, int32_t line);

@@ -57,7 +57,8 @@ void RunSettings() {
     std::vector<SDLKey> pressed;
     for (;;) {
         pressed.clear();
-        if (ReadFrameInput(PressMenuKeys, nullptr, &pressed)) {
+        std::string typed;
+        if (ReadFrameInput(PressMenuKeys, &typed, &pressed)) {
             // What was chosen is kept: closing the window is a way of leaving the screen too.
             SaveSettings(SettingsPath(), GameAssets::settings);
             StopMusic();
@@ -65,7 +66,7 @@ void RunSettings() {
         }
         const auto elapsed = static_cast<int32_t>(GameAssets::frameNow - GameAssets::framePrev);
         const SettingsMenuAction action =
-            UpdateSettingsMenu(menu, GameAssets::keyState, elapsed, pressed);
+            UpdateSettingsMenu(menu, GameAssets::keyState, elapsed, pressed, typed);
         if (menu.settings.musicVolume != GameAssets::settings.musicVolume ||
             menu.settings.effectsVolume != GameAssets::settings.effectsVolume) {
             ApplyVolumes(menu.settings);

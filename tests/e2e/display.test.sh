@@ -168,7 +168,7 @@ if [ "$COMPAT" = yes ]; then
     press 09_settings Return
     press 10_display_line Down Down Down Down Down
     press 11_window Left
-    tap Down Down Down Down Down
+    tap Down Down Down Down Down Down
     press 12_back Return
     end=$((SECONDS + 10))
     until [ "$(window_size)" = 800x600 ]; do

@@ -13,7 +13,7 @@ H=$(font_height)
 SETTINGS="$XDG_CONFIG_HOME/vorlith/settings.conf"
 line() { echo "400x${H}+20+$((20 + ($1 - 1) * H))"; }
 # The line under the menu that says why a key was refused.
-REFUSAL=$(line 13)
+REFUSAL=$(line 14)
 
 start_game "$RUN" -skiplogo
 wait_for_main_menu 00_main_menu
@@ -42,7 +42,7 @@ press 11_player3_line Down
 press 12_player3_left Return
 press 13_player3_escape Escape
 same_region "$LAST_SHOT" "$(line 3)" "$(at 11_player3_line)" || fail "Escape did not keep J and L"
-for k in 4 5 6 7 8 9 10 11; do
+for k in 4 5 6 7 8 9 10 11 12; do
     press "14_back_line_$k" Down
 done
 press 15_main_menu Return

@@ -172,7 +172,8 @@ on 2
 key_down Right
 on 1
 long_press Return
-sleep 1.5
+# Every machine counts 3, 2, 1 before the game.
+sleep 4.5
 shot 116_playing
 HOST_PLAY=$LAST_SHOT
 on 2
@@ -300,7 +301,7 @@ for _ in $(seq 60); do
     shot_at=$(date +%s%N)
     shot 134_player_left
     if same_region "$LAST_SHOT" 800x$((20 + 4 * $(font_height)))+0+0 "$PORT_TYPED" &&
-        changed "$LAST_SHOT" "$(row 5)" "$PORT_TYPED"; then
+        changed "$LAST_SHOT" "$(row 7)" "$PORT_TYPED"; then
         back=yes
         break
     fi

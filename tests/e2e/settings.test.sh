@@ -55,7 +55,7 @@ changed "$LAST_SHOT" "$(line 6)" "$(at 05_display_line)" || fail "Right on Displ
 press 07_music_line Down Down Down
 press 08_music_9 Left
 changed "$LAST_SHOT" "$(line 9)" "$(at 07_music_line)" || fail "Left on Music volume changed nothing"
-press 09_back_line Down Down
+press 09_back_line Down Down Down
 CHOSEN=$LAST_SHOT
 [ ! -e "$SETTINGS" ] || fail "the settings file was written before the screen was left"
 # A short press: a Return still held when the main menu's key delay runs out would choose

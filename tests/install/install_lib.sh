@@ -5,6 +5,7 @@
 installed_files() {
     sort <<'LIST'
 bin/cfltool
+bin/vorlith-server
 games/vorlith
 games/vorlith-sim
 lib/games/vorlith/vorlith
@@ -20,6 +21,7 @@ share/icons/hicolor/128x128/apps/vorlith.png
 share/icons/hicolor/256x256/apps/vorlith.png
 share/icons/hicolor/48x48/apps/vorlith.png
 share/man/man1/cfltool.1
+share/man/man1/vorlith-server.1
 share/man/man6/vorlith-sim.6
 share/man/man6/vorlith.6
 share/metainfo/example.vorlith.vorlith.metainfo.xml

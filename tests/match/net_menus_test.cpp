@@ -61,7 +61,7 @@ TEST(NetworkMenu, ReturnActsOnlyOnWhatCanBeDone) {
         {3, "24242", "box", NetworkMenuAction::Join},
         {3, "24242", "10.1.2.3:4000", NetworkMenuAction::Join},
         {3, "24242", "box:", NetworkMenuAction::None},
-        {4, "24242", "", NetworkMenuAction::Back},
+        {6, "24242", "", NetworkMenuAction::Back},
     };
     for (const Case& c : cases) {
         NetworkMenu menu = OnLine(c.line);
@@ -73,7 +73,7 @@ TEST(NetworkMenu, ReturnActsOnlyOnWhatCanBeDone) {
 
 TEST(NetworkMenu, AReturnStillDownFromBeforeDoesNotAct) {
     NetworkMenu menu;
-    menu.selectedLine = 4;
+    menu.selectedLine = 6;
     EXPECT_EQ(Press(menu, {SDLK_RETURN}), NetworkMenuAction::None);
     EXPECT_EQ(Press(menu, {SDLK_RETURN}), NetworkMenuAction::None);
     Press(menu, {});
@@ -96,6 +96,62 @@ TEST(NetworkMenu, PlayersStayWithinOneToThreeAndTheHighlightMoves) {
     EXPECT_EQ(NetworkMenuLineText(menu, 3), "> Join a match at _");
 }
 
+// A Return that cannot act says why; Escape goes back, once the one that may have been down from
+// before was let go.
+TEST(NetworkMenu, EscapeGoesBackAndAReturnThatCannotActSaysWhy) {
+    const struct {
+        int32_t line;
+        const char* problem;
+    } cases[] = {
+        {2, "A port is a number from 1 to 65535"},
+        {3, "Type the host's name or address, and :PORT after it when the port is not 24242"},
+        {4, "Set Lobby server in Settings first"},
+        {5, "Set Lobby server in Settings first"},
+    };
+    for (const auto& c : cases) {
+        NetworkMenu menu = OnLine(c.line);
+        menu.portText = "0";
+        menu.joinText = "box:x";
+        EXPECT_EQ(Press(menu, {SDLK_RETURN}), NetworkMenuAction::None);
+        EXPECT_EQ(menu.problem, c.problem);
+    }
+    NetworkMenu code = OnLine(5);
+    code.lobbyServer = "lobby.example.org";
+    code.codeText = "K7PQ2";
+    Press(code, {SDLK_RETURN});
+    EXPECT_EQ(code.problem, "An invite code is six letters and digits");
+    Press(code, {}, "M");
+    EXPECT_EQ(Press(code, {SDLK_RETURN}), NetworkMenuAction::JoinCode);
+    EXPECT_EQ(code.problem, "");
+
+    NetworkMenu menu = OnLine(1);
+    EXPECT_EQ(Press(menu, {SDLK_ESCAPE}), NetworkMenuAction::None);
+    Press(menu, {});
+    EXPECT_EQ(Press(menu, {SDLK_ESCAPE}), NetworkMenuAction::Back);
+}
+
+// The code's lines meet through the lobby server, and say where to set one when there is none.
+TEST(NetworkMenu, CodesNeedALobbyServerAndAWholeCode) {
+    NetworkMenu menu = OnLine(5);
+    Press(menu, {}, "k7-pq 0O2mZZ");
+    EXPECT_EQ(menu.codeText, "K7PQ2M");
+    EXPECT_EQ(Press(menu, {SDLK_RETURN}), NetworkMenuAction::None);
+    EXPECT_EQ(NetworkMenuLineText(menu, 5),
+              "> Join a match with a code: set Lobby server in Settings first");
+    EXPECT_EQ(NetworkMenuLineText(menu, 4),
+              "Host a match with a code: set Lobby server in Settings first");
+    menu.lobbyServer = "lobby.example.org";
+    EXPECT_EQ(NetworkMenuLineText(menu, 5), "> Join a match with a code K7PQ2M_");
+    EXPECT_EQ(NetworkMenuLineText(menu, 4), "Host a match with a code");
+    EXPECT_EQ(Press(menu, {SDLK_RETURN}), NetworkMenuAction::JoinCode);
+    Press(menu, {}, "\b");
+    EXPECT_EQ(Press(menu, {SDLK_RETURN}), NetworkMenuAction::None);
+    NetworkMenu host = OnLine(4);
+    EXPECT_EQ(Press(host, {SDLK_RETURN}), NetworkMenuAction::None);
+    host.lobbyServer = "lobby.example.org";
+    EXPECT_EQ(Press(host, {SDLK_RETURN}), NetworkMenuAction::HostCode);
+}
+
 TEST(LobbySeatLines, NameWhoHoldsEachSeat) {
     LobbyState lobby;
     lobby.seatMachine = {0, 1, 1, noMachine};
@@ -105,6 +161,12 @@ TEST(LobbySeatLines, NameWhoHoldsEachSeat) {
                                                "Player 3: here, computer", "Player 4: free"};
     EXPECT_EQ(LobbySeatLines(lobby, 1), expected);
     EXPECT_EQ(LobbySeatLines(lobby, 0)[0], "Player 1: here");
+    const auto path = [](int8_t machine) {
+        return std::string(machine == 1 ? ", through the server" : ", direct");
+    };
+    EXPECT_EQ(LobbySeatLines(lobby, 0, path)[2],
+              "Player 3: machine 1, computer, through the server");
+    EXPECT_EQ(LobbySeatLines(lobby, 1, path)[0], "Player 1: host, direct");
 }
 
 }  // namespace

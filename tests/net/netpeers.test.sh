@@ -10,7 +10,6 @@
 # datagrams of junk thrown at a host leave its match as it was.
 set -u
 . "$(dirname "$0")/net_peers_lib.sh"
-. "$(dirname "$0")/../support/same_match_replays.sh"
 sim="$VORLITH_RUN_DIR/vorlith-sim"
 relay="$VORLITH_BINARY_DIR/tools/netrelay/netrelay"
 data="$VORLITH_RUN_DIR/data.cfl"
@@ -51,46 +50,6 @@ relay_to() {
         --duplicate 1 --reorder 1 --seed "$2" >"$work/relay$2.out" 2>&1 &
     pids+=($!)
     relay_port="$(await_line "$work/relay$2.out" '^listening on ' | sed 's/listening on //')"
-}
-
-# Every machine's games, in order: the lines from "game 1:" on.
-same_games() {
-    local label="$1"
-    shift
-    local first="$1"
-    if [ "$(grep -c '^game ' "$work/$first.out")" != 3 ] || ! grep -q '^match over$' "$work/$first.out"; then
-        fail "$label: $first did not play three games"
-        cat "$work/$first.out" "$work/$first.err"
-        return
-    fi
-    for name in "$@"; do
-        if ! diff <(grep '^game ' "$work/$first.out") <(grep '^game ' "$work/$name.out") >/dev/null ||
-            ! grep -q '^match over$' "$work/$name.out"; then
-            fail "$label: $name's games differ from $first's"
-            cat "$work/$first.out" "$work/$name.out" "$work/$name.err"
-        fi
-    done
-    echo "$label:"
-    grep '^game \|^match:' "$work/$first.out"
-}
-
-# Every machine kept a replay of the same match, and it plays the same games again.
-same_replays() {
-    local label="$1" first="$2"
-    local kept
-    kept="$(find "$work/$first.data" -name '*.vorlith-replay')"
-    for name in "$@"; do
-        [ "$name" = "$label" ] && continue
-        same_match_replays "$kept" "$(find "$work/$name.data" -name '*.vorlith-replay')" ||
-            fail "$label: $name's replay differs from $first's"
-    done
-    "$sim" --data "$data" --replay "$kept" >"$work/$label.replay" 2>&1 ||
-        fail "$label: the replay did not play the match again: $(cat "$work/$label.replay")"
-    # The replay's lines name the same winners, scores and fingerprints.
-    diff <(sed -E 's/^game ([0-9]+): winner P([0-9]).* scores (.*) fingerprints (.*)$/\1 \2 \3 \4/' \
-        <(grep '^game ' "$work/$first.out")) \
-        <(sed -E 's/^game ([0-9]+): winner player ([0-9]), scores (.*), fingerprints (.*)$/\1 \2 \3 \4/' \
-            "$work/$label.replay") || fail "$label: the replay's games differ from the match's"
 }
 
 # match LABEL MACHINES RELAYED ARGS...: one seat a machine, three games; ARGS for every machine.

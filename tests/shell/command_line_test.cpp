@@ -107,6 +107,23 @@ TEST(CommandLine, HostTakesAnOptionalPortAndJoinAHost) {
     }
 }
 
+TEST(CommandLine, ALobbyServerAndInviteCodes) {
+    const CommandLine code =
+        ParseCommandLine({"-lobby", "lobby.example.org:24243", "-join-code", "k7pq2m"});
+    EXPECT_TRUE(code.valid);
+    EXPECT_EQ(code.lobbyServer, "lobby.example.org:24243");
+    EXPECT_EQ(code.joinCode, "K7PQ2M");
+    EXPECT_FALSE(code.hostCode);
+    EXPECT_TRUE(ParseCommandLine({"-host-code"}).hostCode);
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"-lobby"},
+                                                {"-lobby", "box:0"},
+                                                {"-join-code"},
+                                                {"-join-code", "K7PQ0M"},
+                                                {"-join-code", "K7PQ2"}}) {
+        EXPECT_FALSE(ParseCommandLine(bad).valid) << bad.back();
+    }
+}
+
 TEST(CommandLine, NumbersReadAsAtoiWithinIntRange) {
     const char* texts[] = {"0",   "7", "-12", "  42",       "\t+9",        "12ab",
                            "abc", "",  "-",   "2147483647", "-2147483648", "0002"};

@@ -30,13 +30,13 @@ TEST(SettingsMenuKeys, HighlightAndDelayAsInTheSetUpMenu) {
     EXPECT_EQ(menu.selectedLine, 1);
     Press(menu, {SDLK_DOWN}, 1);
     EXPECT_EQ(menu.selectedLine, 2);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         Press(menu, {SDLK_DOWN}, 100);
     }
-    EXPECT_EQ(menu.selectedLine, 11);
+    EXPECT_EQ(menu.selectedLine, 12);
     // A clock that runs back counts as no time.
     Press(menu, {SDLK_UP}, -500);
-    EXPECT_EQ(menu.selectedLine, 11);
+    EXPECT_EQ(menu.selectedLine, 12);
 }
 
 TEST(SettingsMenuKeys, SeatsGoRoundPersonEasyNormalHard) {
@@ -113,20 +113,33 @@ TEST(SettingsMenuKeys, VolumesStopAtTheEnds) {
 }
 
 TEST(SettingsMenuKeys, ReturnLeavesOnlyFromBack) {
-    for (int32_t line = 1; line <= 11; ++line) {
+    for (int32_t line = 1; line <= 12; ++line) {
         SettingsMenu menu = OnLine(line);
         const SettingsMenuAction action = Press(menu, {SDLK_RETURN});
-        EXPECT_EQ(action, line == 11 ? SettingsMenuAction::Back : SettingsMenuAction::None) << line;
+        EXPECT_EQ(action, line == 12 ? SettingsMenuAction::Back : SettingsMenuAction::None) << line;
         EXPECT_EQ(menu.settings, Settings()) << line;
     }
     // Left and Right on "Back" change nothing but start the delay; Escape does nothing.
-    SettingsMenu back = OnLine(11);
+    SettingsMenu back = OnLine(12);
     Press(back, {SDLK_LEFT, SDLK_ESCAPE});
     EXPECT_EQ(back.settings, Settings());
     EXPECT_EQ(back.menuKeyDelay, 100);
     SettingsMenu escape;
     EXPECT_EQ(Press(escape, {SDLK_ESCAPE}), SettingsMenuAction::None);
     EXPECT_EQ(escape.menuKeyDelay, 0);
+}
+
+// The lobby server's line takes what is typed while it is selected, and only a host's characters.
+TEST(SettingsMenuKeys, TheLobbyServerIsTypedOnItsLine) {
+    SettingsMenu menu = OnLine(11);
+    EXPECT_EQ(SettingsMenuLineText(menu, 11), "> Lobby server: _");
+    UpdateSettingsMenu(menu, HeldKeys({}).data(), 0, {}, "lobby.example.org:24243x\b /");
+    EXPECT_EQ(menu.settings.lobbyServer, "lobby.example.org:24243");
+    menu.selectedLine = 10;
+    EXPECT_EQ(SettingsMenuLineText(menu, 11), "Lobby server: lobby.example.org:24243");
+    UpdateSettingsMenu(menu, HeldKeys({}).data(), 0, {}, "\b\b");
+    EXPECT_EQ(menu.settings.lobbyServer, "lobby.example.org:24243");
+    EXPECT_EQ(SettingsMenuLineText(OnLine(1), 11), "Lobby server: none");
 }
 
 // One frame of the key screen: the keys down at its end and the key presses it took.
@@ -306,16 +319,17 @@ TEST(SettingsMenuText, EveryLineOfTheDefaults) {
                                     "Frame rate: as the display",
                                     "Music volume: 10",
                                     "Effects volume: 10",
+                                    "Lobby server: none",
                                     "Back"};
-    for (int32_t line = 1; line <= 11; ++line) {
+    for (int32_t line = 1; line <= 12; ++line) {
         EXPECT_EQ(SettingsMenuLineText(menu, line), expected[line - 1]);
     }
-    menu.selectedLine = 11;
+    menu.selectedLine = 12;
     menu.settings.keys[0] = SeatKeys{SDLK_KP4, SDLK_RSHIFT};
     menu.settings.effectsVolume = 0;
     EXPECT_EQ(SettingsMenuLineText(menu, 1), "Player 1: keys: keypad 4 / Right shift");
     EXPECT_EQ(SettingsMenuLineText(menu, 10), "Effects volume: 0");
-    EXPECT_EQ(SettingsMenuLineText(menu, 11), "> Back");
+    EXPECT_EQ(SettingsMenuLineText(menu, 12), "> Back");
 }
 
 }  // namespace

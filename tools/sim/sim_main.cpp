@@ -69,6 +69,8 @@ void Usage() {
         "                   [--win-by wins|score] [--seed S] [--delay TICKS] ...\n"
         "       vorlith-sim --join HOST[:PORT] [--seats N] [--wait SECONDS] [--real-time]\n"
         "                   [--strength S] [--max-ticks N] [--data ARCHIVE] ...\n"
+        "       vorlith-sim --host-code --lobby HOST[:PORT] [--seats N] ... (as --host)\n"
+        "       vorlith-sim --join-code CODE --lobby HOST[:PORT] [--seats N] ... (as --join)\n"
         "Each seat's player is easy, normal or hard (the game's computer players), band\n"
         "(the old band bot, --band columns wide) or a baseline: idle (presses nothing),\n"
         "greedy (drops each block where its top stands highest) or random (random keys\n"
@@ -80,7 +82,8 @@ void Usage() {
         "music\n"
         "from the archive's folder, until Escape, a closed window or N games.\n"
         "--replay plays a kept match again headless and checks its fingerprints.\n"
-        "--host and --join play a network match with computer seats, no window.\n");
+        "--host and --join play a network match with computer seats, no window; with a code\n"
+        "the machines meet through the lobby server, directly or through its relay.\n");
 }
 
 bool ParseArguments(int argc, char** argv, SimCommandLine& line) {

@@ -11,6 +11,7 @@
 #include "match/net_match.h"
 #include "match/setup_menu.h"
 #include "net/host_address.h"
+#include "net/lobby_link.h"
 #include "net/net_identity.h"
 #include "platform/clock.h"
 #include "play/computer_player.h"
@@ -84,6 +85,19 @@ bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
                 std::printf("%s\n", event.text.c_str());
             } else if (event.type == NetEventType::joined) {
                 std::printf("machine %d joined\n", event.machine);
+                if (session.lobbyLink) {
+                    std::printf("machine %d path: %s\n", event.machine,
+                                MachineRelayed(session, event.machine) ? "relayed" : "direct");
+                }
+            } else if (event.type == NetEventType::inviteCode) {
+                std::printf("code %s\n", event.text.c_str());
+            } else if (event.type == NetEventType::lobbyServerGone) {
+                std::printf("%s\n", event.text.c_str());
+                // Without a code no one can join.
+                if (session.lobbyLink && session.lobbyLink->code.empty()) {
+                    std::fflush(stdout);
+                    return false;
+                }
             } else if (event.type == NetEventType::leftLobby) {
                 std::printf("%s\n", event.text.c_str());
             }
@@ -113,6 +127,14 @@ bool AwaitMatch(NetSession& session, const NetPeerOptions& options) {
             switch (event.type) {
                 case NetEventType::joined:
                     std::printf("joined as machine %d\n", event.machine);
+                    std::fflush(stdout);
+                    break;
+                case NetEventType::pathChosen:
+                    std::printf("path: %s\n", event.text.c_str());
+                    std::fflush(stdout);
+                    break;
+                case NetEventType::lobbyServerGone:
+                    std::printf("%s\n", event.text.c_str());
                     std::fflush(stdout);
                     break;
                 case NetEventType::matchStarted:
@@ -242,7 +264,8 @@ int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
 bool IsNetPeerCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--host" || name == "--join") {
+        if (name == "--host" || name == "--join" || name == "--host-code" ||
+            name == "--join-code") {
             return true;
         }
     }
@@ -259,6 +282,11 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
             options.realTime = true;
             continue;
         }
+        if (name == "--host-code") {
+            options.hosting = true;
+            options.hostCode = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
@@ -273,6 +301,10 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
             }
         } else if (name == "--join") {
             options.hostAndPort = value;
+        } else if (name == "--join-code") {
+            options.joinCode = value;
+        } else if (name == "--lobby") {
+            options.lobbyServer = value;
         } else if (name == "--seats") {
             options.seats = number;
         } else if (name == "--wait") {
@@ -320,8 +352,15 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
     }
     std::string host;
     uint16_t port = 0;
-    if (options.hosting == !options.hostAndPort.empty() ||
-        (!options.hosting && (hostOnly || !ParseHostAndPort(options.hostAndPort, host, port)))) {
+    const bool joining = !options.hostAndPort.empty() || !options.joinCode.empty();
+    const bool byCode = options.hostCode || !options.joinCode.empty();
+    InviteCode code{};
+    if (options.hosting == joining || (!options.hostAndPort.empty() && !options.joinCode.empty()) ||
+        (!options.hosting && hostOnly) ||
+        (!options.hostAndPort.empty() && !ParseHostAndPort(options.hostAndPort, host, port)) ||
+        (!options.joinCode.empty() && !NormalizeInviteCode(options.joinCode, code)) ||
+        byCode != !options.lobbyServer.empty() ||
+        (byCode && !ParseHostAndPort(options.lobbyServer, host, port, defaultLobbyPort))) {
         return false;
     }
     const MatchSettings& match = options.match;
@@ -349,17 +388,22 @@ int RunNetPeer(const NetPeerOptions& options) {
     kinds.fill(SeatKindOf(options.strength));
     NetSession session;
     bool ready = false;
+    const auto seats = static_cast<uint8_t>(options.seats);
     if (options.hosting) {
-        ready = HostSession(session, options.port, identity, static_cast<uint8_t>(options.seats),
-                            kinds, error);
+        ready =
+            options.hostCode
+                ? HostSessionWithCode(session, options.lobbyServer, identity, seats, kinds, error)
+                : HostSession(session, options.port, identity, seats, kinds, error);
         if (ready) {
             std::printf("hosting on port %u\n", HostPort(session));
             std::fflush(stdout);
             ready = OpenMatch(session, options);
         }
     } else {
-        ready = JoinSession(session, options.hostAndPort, identity,
-                            static_cast<uint8_t>(options.seats), kinds, error) &&
+        ready = (options.joinCode.empty()
+                     ? JoinSession(session, options.hostAndPort, identity, seats, kinds, error)
+                     : JoinSessionByCode(session, options.lobbyServer, options.joinCode, identity,
+                                         seats, kinds, error)) &&
                 AwaitMatch(session, options);
     }
     if (!error.empty()) {

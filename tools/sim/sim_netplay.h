@@ -21,6 +21,11 @@ struct NetPeerOptions {
     // Host: the port (0: any free one, printed); joiner: HOST[:PORT].
     uint16_t port = 0;
     std::string hostAndPort;
+    // Meeting through a lobby server (HOST[:PORT]): the host asks it for a code, a joiner gives
+    // one.
+    std::string lobbyServer;
+    bool hostCode = false;
+    std::string joinCode;
     int32_t seats = 1;
     // Host: the match's set-up (players, games, theme choice, win condition, seed); the match
     // starts once its players' seats are taken.
@@ -40,10 +45,11 @@ struct NetPeerOptions {
     std::string blockFilePath;
 };
 
-// Whether the command line asks for a network peer (--host or --join).
+// Whether the command line asks for a network peer (--host, --join, --host-code or --join-code).
 bool IsNetPeerCommandLine(int argc, char** argv);
 
-// Reads --host PORT | --join HOST[:PORT], --seats N and, on the host, --players N, --games N,
+// Reads --host PORT | --join HOST[:PORT] | --host-code | --join-code CODE (these two with --lobby
+// HOST[:PORT]), --seats N and, on the host, --players N, --games N,
 // --theme random|india|chick|war, --win-by wins|score, --seed S, --delay TICKS; on both --wait
 // SECONDS, --real-time, --strength easy|normal|hard, --max-ticks N, --data ARCHIVE, --blocks FILE.
 // False when one is wrong.

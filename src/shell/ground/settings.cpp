@@ -229,6 +229,20 @@ const SettingLine settingLines[] = {
      [](const Settings& settings, int32_t) { return std::to_string(settings.effectsVolume); },
      [](Settings& settings, int32_t, const std::string& key, const std::string& value,
         std::string& problem) { return ReadVolume(settings.effectsVolume, key, value, problem); }},
+    {"lobby_server", false, [](const Settings& settings, int32_t) { return settings.lobbyServer; },
+     [](Settings& settings, int32_t, const std::string& key, const std::string& value,
+        std::string& problem) {
+         if (value.size() > maxHostNameChars ||
+             !std::all_of(value.begin(), value.end(), TakesHostChar)) {
+             problem = key +
+                       " must be a host's name or address and a port, such as "
+                       "lobby.example.org:24243, not '" +
+                       Shown(value) + "'";
+             return false;
+         }
+         settings.lobbyServer = value;
+         return true;
+     }},
 };
 
 // The file's key of a line for a seat (0..3): "player2", "player2_keys".
@@ -297,7 +311,13 @@ bool operator==(const Settings& a, const Settings& b) {
         }
     }
     return a.display == b.display && a.scaling == b.scaling && a.frameRate == b.frameRate &&
-           a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume;
+           a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume &&
+           a.lobbyServer == b.lobbyServer;
+}
+
+bool TakesHostChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
+           c == '_';
 }
 
 const char* SeatKindName(SeatKind kind) {

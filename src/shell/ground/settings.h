@@ -50,6 +50,8 @@ struct Settings {
     FrameRate frameRate = FrameRate::Display;
     int32_t musicVolume = maxVolume;    // 0..10
     int32_t effectsVolume = maxVolume;  // 0..10
+    // The lobby server where friends meet with a code, HOST[:PORT] as typed; empty: none.
+    std::string lobbyServer;
 };
 
 bool operator==(const Settings& a, const Settings& b);
@@ -76,6 +78,11 @@ const char* DisplayChoiceName(DisplayChoice display);
 const char* ScalingName(Scaling scaling);
 // The frame rate as the Settings screen shows it ("as the display", "60", ..., "unlimited").
 const char* FrameRateText(FrameRate rate);
+
+// What a host's name, an IPv4 address and a port are written with (letters, digits, '.', '-', '_'
+// and ':'), and how long such a text may be.
+bool TakesHostChar(char c);
+constexpr size_t maxHostNameChars = 64;
 
 // Escape and Return: the menus' own keys, which no seat may take.
 bool IsMenuKey(SDLKey key);

@@ -29,6 +29,7 @@ Settings Chosen() {
     settings.frameRate = FrameRate::Fps120;
     settings.musicVolume = 0;
     settings.effectsVolume = 7;
+    settings.lobbyServer = "lobby.example.org:24243";
     return settings;
 }
 
@@ -79,7 +80,8 @@ TEST(SettingsText, EachUnusableLineWarnsOnceAndKeepsItsDefault) {
          {"f:1: unknown key 'Display'", "f:2: unknown key 'player5'", "f:3: unknown key ''"}},
         {"values out of range",
          "music_volume = 11\neffects_volume = -1\nmusic_volume = 3.5\neffects_volume = "
-         "99999999999\nmusic_volume =\nplayer1 = computer\ndisplay = fullscreen\nversion = 2\n",
+         "99999999999\nmusic_volume =\nplayer1 = computer\ndisplay = fullscreen\nversion = 2\n"
+         "lobby_server = a b\n",
          defaults,
          {"f:1: music_volume must be a whole number from 0 to 10, not '11'",
           "f:2: effects_volume must be a whole number from 0 to 10, not '-1'",
@@ -89,7 +91,9 @@ TEST(SettingsText, EachUnusableLineWarnsOnceAndKeepsItsDefault) {
           "f:6: player1 must be person, computer easy, computer normal or computer hard, not "
           "'computer'",
           "f:7: display must be full screen, window, window x2 or window x3, not 'fullscreen'",
-          "f:8: version must be 1, not '2'"}},
+          "f:8: version must be 1, not '2'",
+          "f:9: lobby_server must be a host's name or address and a port, such as "
+          "lobby.example.org:24243, not 'a b'"}},
         {"a bad value after a good one keeps the good one",
          "display = window\ndisplay = no\n",
          windowed,
