@@ -6,6 +6,7 @@
 
 #include <enet/enet.h>
 
+#include "net/lobby_link.h"
 #include "net/net_texts.h"
 #include "net/session_admission.h"
 #include "net/session_transport.h"
@@ -47,7 +48,7 @@ void SendTickBatches(NetSession& session, uint32_t nowMs) {
         return;
     for (NetPeer& peer : session.peers) {
         if (peer.peer == nullptr || !peer.accepted ||
-            peer.peer->state != ENET_PEER_STATE_CONNECTED ||
+            (peer.peer->state != ENET_PEER_STATE_CONNECTED && !IsRelayStandIn(peer.peer)) ||
             nowMs - peer.lastBatchMs < batchEveryMs) {
             continue;
         }

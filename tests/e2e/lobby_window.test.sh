@@ -119,7 +119,7 @@ note "the host's lobby shows the code $code"
 
 start_machine 2
 wait_for_main_menu 200_main_menu
-press 201_network_line Down Down Down
+press 201_network_line Down Down Down Down
 long_press Return
 sleep 1
 shot 202_network_menu
