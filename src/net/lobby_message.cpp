@@ -8,29 +8,14 @@
 #include <type_traits>
 #include <utility>
 
-#include "archive/byte_order.h"
+#include "net/message_fields.h"
 
 namespace {
 
 constexpr uint8_t lobbyMagic[4] = {'V', 'L', 'L', 'B'};
 
-// Appends to a fixed buffer; a write past its end is never made.
-struct Writer {
-    EncodedLobbyMessage& out;
-    void Byte(uint8_t value) {
-        if (out.size < out.bytes.size())
-            out.bytes[out.size++] = value;
-    }
-    void U16(uint16_t value) {
-        if (out.bytes.size() - out.size >= 2) {
-            WriteLE(out.bytes.data() + out.size, value, 2);
-            out.size += 2;
-        }
-    }
-    template <typename T>
-    void Ranged(T value, uint8_t, uint8_t) {
-        Byte(static_cast<uint8_t>(value));
-    }
+// The lobby's own fields: characters and a relayed game message.
+struct Writer : FieldWriter<EncodedLobbyMessage> {
     void Char(char value) { Byte(static_cast<uint8_t>(value)); }
     void Payload(const uint16_t& size, const std::array<uint8_t, maxMessageBytes>& bytes) {
         const uint16_t length = std::min<uint16_t>(size, maxMessageBytes);
@@ -39,39 +24,7 @@ struct Writer {
     }
 };
 
-// Reads a message's fields; reading past the end sets `failed` and yields zeros, a value out of
-// range sets `invalid`.
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool failed = false;
-    bool invalid = false;
-    uint8_t Next() {
-        if (at >= size) {
-            failed = true;
-            return 0;
-        }
-        return data[at++];
-    }
-    void Byte(uint8_t& value) { value = Next(); }
-    void U16(uint16_t& value) {
-        if (size - at < 2) {
-            failed = true;
-            at = size;
-            value = 0;
-            return;
-        }
-        value = ReadLE16(data + at);
-        at += 2;
-    }
-    template <typename T>
-    void Ranged(T& value, uint8_t lowest, uint8_t highest) {
-        const uint8_t byte = Next();
-        if (byte < lowest || byte > highest)
-            invalid = true;
-        value = static_cast<T>(byte);
-    }
+struct Reader : FieldReader {
     void Char(char& value) { value = static_cast<char>(Next()); }
     void Payload(uint16_t& length, std::array<uint8_t, maxMessageBytes>& bytes) {
         U16(length);
@@ -136,7 +89,7 @@ constexpr uint8_t lastType = static_cast<uint8_t>(LobbyType::matchBegins);
 
 EncodedLobbyMessage EncodeLobbyMessage(const LobbyMessage& message) {
     EncodedLobbyMessage out;
-    Writer w{out};
+    Writer w{{out}};
     for (uint8_t byte : lobbyMagic) w.Byte(byte);
     w.U16(lobbyProtocolVersion);
     w.Byte(static_cast<uint8_t>(message.index() + 1));
@@ -167,7 +120,7 @@ LobbyDecodeResult DecodeLobbyMessage(const uint8_t* data, size_t size) {
         result.error = DecodeError::unknownType;
         return result;
     }
-    Reader r{data, size};
+    Reader r{{data, size}};
     r.at = lobbyHeaderBytes;
     LobbyMessage message =
         BlankMessage(type - 1, std::make_index_sequence<std::variant_size_v<LobbyMessage>>());

@@ -6,33 +6,14 @@
 #include <type_traits>
 #include <utility>
 
-#include "archive/byte_order.h"
+#include "net/message_fields.h"
 
 namespace {
 
 constexpr uint8_t magic[4] = {'V', 'L', 'N', 'T'};
 
-// Appends little-endian numbers to a fixed buffer; a write past its end is never made.
-struct Writer {
-    EncodedMessage& out;
-    void Byte(uint8_t value) {
-        if (out.size < out.bytes.size())
-            out.bytes[out.size++] = value;
-    }
-    void Fixed(uint64_t value, size_t count) {
-        if (out.bytes.size() - out.size >= count) {
-            WriteLE(out.bytes.data() + out.size, value, count);
-            out.size += count;
-        }
-    }
-    void U16(uint16_t value) { Fixed(value, 2); }
-    void U32(uint32_t value) { Fixed(value, 4); }
-    void U64(uint64_t value) { Fixed(value, 8); }
-    // The range is the reader's to check.
-    template <typename T>
-    void Ranged(T value, uint8_t, uint8_t) {
-        Byte(static_cast<uint8_t>(value));
-    }
+// The game's own fields: varints, packed ticks, machines, texts, seats.
+struct Writer : FieldWriter<EncodedMessage> {
     void Varint(uint32_t value) {
         while (value >= 0x80) {
             Byte(static_cast<uint8_t>(value | 0x80));
@@ -70,43 +51,7 @@ struct Writer {
     }
 };
 
-// Reads little-endian numbers into a message's fields; reading past the end sets `failed` and
-// yields zeros, a value out of range sets `invalid`.
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool failed = false;
-    bool invalid = false;
-    uint8_t Next() {
-        if (at >= size) {
-            failed = true;
-            return 0;
-        }
-        return data[at++];
-    }
-    void Byte(uint8_t& value) { value = Next(); }
-    template <typename T>
-    void Fixed(T& value, size_t count) {
-        if (size - at < count) {
-            failed = true;
-            at = size;
-            value = 0;
-            return;
-        }
-        value = static_cast<T>(ReadLE(data + at, count));
-        at += count;
-    }
-    void U16(uint16_t& value) { Fixed(value, 2); }
-    void U32(uint32_t& value) { Fixed(value, 4); }
-    void U64(uint64_t& value) { Fixed(value, 8); }
-    template <typename T>
-    void Ranged(T& value, uint8_t lowest, uint8_t highest) {
-        const uint8_t byte = Next();
-        if (byte < lowest || byte > highest)
-            invalid = true;
-        value = static_cast<T>(byte);
-    }
+struct Reader : FieldReader {
     // At most five bytes, as a 32-bit number takes, and no more than it needs (a last byte of 0
     // after another): every number has one spelling.
     void Varint(uint32_t& value) {
@@ -263,7 +208,7 @@ MessageType TypeOf(const NetMessage& message) {
 
 EncodedMessage EncodeMessage(const NetMessage& message) {
     EncodedMessage out;
-    Writer w{out};
+    Writer w{{out}};
     for (uint8_t byte : magic) w.Byte(byte);
     uint16_t protocol = netProtocolVersion;
     if (const auto* join = std::get_if<JoinRequest>(&message))
@@ -317,7 +262,7 @@ DecodeResult DecodeMessage(const uint8_t* data, size_t size) {
         result.error = DecodeError::badMagic;
         return result;
     }
-    Reader r{data, size};
+    Reader r{{data, size}};
     r.at = 4;
     uint16_t protocol = 0;
     r.U16(protocol);
