@@ -110,16 +110,7 @@ NetPeer* RelayedSlot(NetSession& session, uint8_t partner, uint32_t nowMs) {
         return known;
     if (!session.hosting || !link.partners[partner].introduced)
         return nullptr;
-    for (NetPeer& free : session.peers) {
-        if (free.peer != nullptr)
-            continue;
-        free = NetPeer{};
-        free.heard = true;
-        free.lastHeardMs = nowMs;
-        free.peer = standIn;
-        return &free;
-    }
-    return nullptr;
+    return TakeFreeSlot(session, standIn, nowMs);
 }
 
 // A relayed game message, handed to the session as ENet would hand it a machine's.
@@ -276,12 +267,7 @@ bool HostSessionWithCode(NetSession& session, const std::string& lobbyServer,
     // The joiners' slots and the server's connection.
     if (!OpenLink(session, lobbyServer, maxPeerSlots + 1, &any, error))
         return false;
-    session.hosting = true;
-    session.identity = identity;
-    session.localMachine = 0;
-    session.localSeatCount = static_cast<uint8_t>(std::clamp<int32_t>(seatCount, 1, maxPlayers));
-    session.localSeatKinds = seatKinds;
-    TakeSeats(session.lobby, 0, session.localSeatCount, seatKinds);
+    TakeHostSeats(session, identity, seatCount, seatKinds);
     return true;
 }
 

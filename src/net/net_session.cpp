@@ -25,6 +25,16 @@ constexpr int32_t maxEventsPerService = 512;
 
 }  // namespace
 
+void TakeHostSeats(NetSession& session, const NetIdentity& identity, uint8_t seatCount,
+                   const std::array<SeatKind, maxPlayers>& seatKinds) {
+    session.hosting = true;
+    session.identity = identity;
+    session.localMachine = 0;
+    session.localSeatCount = static_cast<uint8_t>(std::clamp<int32_t>(seatCount, 1, maxPlayers));
+    session.localSeatKinds = seatKinds;
+    TakeSeats(session.lobby, 0, session.localSeatCount, seatKinds);
+}
+
 bool HostSession(NetSession& session, uint16_t port, const NetIdentity& identity, uint8_t seatCount,
                  const std::array<SeatKind, maxPlayers>& seatKinds, std::string& error) {
     CloseSession(session);
@@ -40,12 +50,7 @@ bool HostSession(NetSession& session, uint16_t port, const NetIdentity& identity
         error = HostPortText(port);
         return false;
     }
-    session.hosting = true;
-    session.identity = identity;
-    session.localMachine = 0;
-    session.localSeatCount = static_cast<uint8_t>(std::clamp<int32_t>(seatCount, 1, maxPlayers));
-    session.localSeatKinds = seatKinds;
-    TakeSeats(session.lobby, 0, session.localSeatCount, seatKinds);
+    TakeHostSeats(session, identity, seatCount, seatKinds);
     return true;
 }
 

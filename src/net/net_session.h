@@ -152,6 +152,9 @@ bool InitNetwork();
 // Hosting and joining close what the session held before.
 // Hosts on a port (0: any free one; session.host's address then holds it) with the given local
 // seats, which take the first seats of the lobby. False with a message when the port is taken.
+// The host's part of a new session: machine 0 with its seats, whatever carries it.
+void TakeHostSeats(NetSession& session, const NetIdentity& identity, uint8_t seatCount,
+                   const std::array<SeatKind, maxPlayers>& seatKinds);
 bool HostSession(NetSession& session, uint16_t port, const NetIdentity& identity, uint8_t seatCount,
                  const std::array<SeatKind, maxPlayers>& seatKinds, std::string& error);
 // The port a hosting session listens on.

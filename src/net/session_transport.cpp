@@ -122,8 +122,7 @@ void LetGoOfSlowConnects(NetSession& session, uint32_t nowMs) {
     }
 }
 
-void TakeConnect(NetSession& session, _ENetPeer* peer, uint32_t nowMs) {
-    ConfigurePeer(peer);
+NetPeer* TakeFreeSlot(NetSession& session, _ENetPeer* peer, uint32_t nowMs) {
     for (NetPeer& free : session.peers) {
         if (free.peer != nullptr)
             continue;
@@ -131,8 +130,15 @@ void TakeConnect(NetSession& session, _ENetPeer* peer, uint32_t nowMs) {
         free.heard = true;
         free.lastHeardMs = nowMs;
         free.peer = peer;
-        return;
+        return &free;
     }
+    return nullptr;
+}
+
+void TakeConnect(NetSession& session, _ENetPeer* peer, uint32_t nowMs) {
+    ConfigurePeer(peer);
+    if (TakeFreeSlot(session, peer, nowMs) != nullptr)
+        return;
     enet_peer_disconnect_now(peer, 0);
 }
 

@@ -37,6 +37,8 @@ void MakeRoomForConnect(NetSession& session, _ENetHost& host);
 // ENet lets a connection request whose answer is never acknowledged hold its slot for half a
 // minute: the session lets it go after connectLimitMs.
 void LetGoOfSlowConnects(NetSession& session, uint32_t nowMs);
+// A free slot of the session's for the peer, heard now; null when every slot is taken.
+NetPeer* TakeFreeSlot(NetSession& session, _ENetPeer* peer, uint32_t nowMs);
 // Host: a machine connected; it has a slot (ENet connects no more than there are) until it joins,
 // leaves or is let go.
 void TakeConnect(NetSession& session, _ENetPeer* peer, uint32_t nowMs);
