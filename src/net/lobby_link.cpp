@@ -47,13 +47,7 @@ void SendToServer(LobbyLink& link, const LobbyMessage& message, bool reliable) {
     if (link.server == nullptr || !link.serverConnected)
         return;
     const EncodedLobbyMessage encoded = EncodeLobbyMessage(message);
-    ENetPacket* packet =
-        enet_packet_create(encoded.bytes.data(), encoded.size,
-                           reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
-    if (packet != nullptr &&
-        enet_peer_send(link.server, reliable ? reliableChannel : unreliableChannel, packet) < 0) {
-        enet_packet_destroy(packet);
-    }
+    SendBytes(link.server, encoded.bytes.data(), encoded.size, reliable);
 }
 
 // The session's ENet host, the server's connection and the link; false with a message.

@@ -24,15 +24,7 @@ void SendEncoded(_ENetPeer* peer, const EncodedMessage& encoded, bool reliable) 
         SendThroughServer(peer, encoded.bytes.data(), encoded.size, reliable);
         return;
     }
-    // Unreliable datagrams unsequenced: ENet would drop one that a later one overtook, and a tick
-    // sent again is as good late as early.
-    ENetPacket* packet =
-        enet_packet_create(encoded.bytes.data(), encoded.size,
-                           reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
-    if (packet != nullptr &&
-        enet_peer_send(peer, reliable ? reliableChannel : unreliableChannel, packet) < 0) {
-        enet_packet_destroy(packet);
-    }
+    SendBytes(peer, encoded.bytes.data(), encoded.size, reliable);
 }
 
 }  // namespace

@@ -6,14 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/enet_send.h"
 #include "net/net_session.h"
 
 struct _ENetAddress;
-
-// Reliable messages on one channel, unreliable ones (ticks sent again, pings) on the other.
-constexpr uint8_t reliableChannel = 0;
-constexpr uint8_t unreliableChannel = 1;
-constexpr size_t channelCount = 2;
 
 void Send(_ENetPeer* peer, const NetMessage& message, bool reliable);
 // To every accepted machine but one (noMachine: to all), encoded once.

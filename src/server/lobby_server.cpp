@@ -8,11 +8,10 @@
 #include <cstring>
 #include <random>
 
+#include "net/enet_send.h"
+
 namespace {
 
-constexpr size_t channelCount = 2;
-constexpr enet_uint8 reliableChannel = 0;
-constexpr enet_uint8 unreliableChannel = 1;
 constexpr uint32_t pingEveryMs = 1000;
 constexpr int32_t maxEventsPerService = 4096;
 // The few kilobytes a machine may have waiting: its messages are a few dozen bytes each.
@@ -48,13 +47,7 @@ std::string AddressText(const ENetAddress& address) {
 
 void Send(ENetPeer* peer, const LobbyMessage& message, bool reliable) {
     const EncodedLobbyMessage encoded = EncodeLobbyMessage(message);
-    ENetPacket* packet =
-        enet_packet_create(encoded.bytes.data(), encoded.size,
-                           reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
-    if (packet != nullptr &&
-        enet_peer_send(peer, reliable ? reliableChannel : unreliableChannel, packet) < 0) {
-        enet_packet_destroy(packet);
-    }
+    SendBytes(peer, encoded.bytes.data(), encoded.size, reliable);
 }
 
 void Refuse(LobbyServer& server, ENetPeer* peer, LobbyRefusal reason) {
