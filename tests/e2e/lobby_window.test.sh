@@ -6,6 +6,7 @@
 # through the network menu's "Join a match with a code" by typing it (the server logs that it
 # relays the pair), and one game played through the relay ends on the same end screen on both.
 . "$(dirname "$0")/e2e_lib.sh"
+. "$(dirname "$0")/../support/home_router_rules.sh"
 
 command -v nft >/dev/null || { echo "SKIP: nftables is not installed"; exit 77; }
 ns="vlw$$"
@@ -50,25 +51,7 @@ home() {
     ip -n "$h" addr add 10.$k.0.2/24 dev eth0
     ip -n "$h" link set eth0 up
     ip -n "$h" route add default via 10.$k.0.1
-    ip netns exec "$r" sysctl -q net.ipv4.ip_forward=1
-    ip netns exec "$r" nft -f - <<RULES
-table ip home {
-    chain postrouting {
-        type nat hook postrouting priority 100;
-        oifname "wan" $mode
-    }
-    chain forward {
-        type filter hook forward priority 0; policy drop;
-        iifname "lan" accept
-        ct state established,related accept
-    }
-    chain input {
-        type filter hook input priority 0; policy drop;
-        iifname "lan" accept
-        ct state established,related accept
-    }
-}
-RULES
+    home_router_rules "$r" "$mode"
 }
 home 1 masquerade
 home 2 "masquerade random,fully-random"

@@ -10,6 +10,7 @@
 # from one address: the server stays within its bounds and an honest pair still meets.
 set -u
 . "$VORLITH_SOURCE_DIR/tests/net/net_peers_lib.sh"
+. "$VORLITH_SOURCE_DIR/tests/support/home_router_rules.sh"
 sim="$VORLITH_RUN_DIR/vorlith-sim"
 server="$VORLITH_RUN_DIR/vorlith-server"
 flood="$VORLITH_BINARY_DIR/tests/server/lobby_flood"
@@ -61,25 +62,7 @@ router() {
     ip -n "$r" link add lan type bridge
     ip -n "$r" addr add 10.$k.0.1/24 dev lan
     ip -n "$r" link set lan up
-    ip netns exec "$r" sysctl -q net.ipv4.ip_forward=1
-    ip netns exec "$r" nft -f - <<RULES
-table ip home {
-    chain postrouting {
-        type nat hook postrouting priority 100;
-        oifname "wan" $mode
-    }
-    chain forward {
-        type filter hook forward priority 0; policy drop;
-        iifname "lan" accept
-        ct state established,related accept
-    }
-    chain input {
-        type filter hook input priority 0; policy drop;
-        iifname "lan" accept
-        ct state established,related accept
-    }
-}
-RULES
+    home_router_rules "$r" "$mode"
 }
 
 # machine NAME K J: a machine of home K at 10.K.0.(J+1).
