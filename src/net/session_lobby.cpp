@@ -55,10 +55,6 @@ bool StartNetMatch(NetSession& session, MatchStart start) {
     start.settings.players = players;
     start.seatMachine = session.lobby.seatMachine;
     start.blockFileHash = session.identity.blockFileHash;
-    if (start.inputDelayTicks == 0)
-        start.inputDelayTicks = MeasuredInputDelay(session);
-    start.inputDelayTicks =
-        static_cast<uint8_t>(std::clamp<int32_t>(start.inputDelayTicks, 1, maxInputDelayTicks));
     session.match = start;
     session.matchBegun = true;
     StartLockstepOf(session, 0);
