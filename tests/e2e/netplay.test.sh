@@ -6,7 +6,7 @@
 # vorlith-sim plays again. In a second match a key held on the joiner moves its own block while the
 # relay stands stopped, and the host's copy of that field only once the relay goes on; then the
 # joining machine is killed, and the host says that its player left.
-# Two matches of long games and two machines: more time than most real-window tests.
+# Two matches and two machines: more time than most real-window tests.
 export E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-200} E2E_GAME_LIMIT=${E2E_GAME_LIMIT:-190}
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/../support/same_match_replays.sh"
@@ -132,9 +132,8 @@ at_left_wall() {
 }
 
 gather_entries
-# Blocks 20 rows tall: some five in a column end the game, after a quarter of a minute of play or
-# so, long enough for what each game here shows.
-make_tall_block_run 20
+# Blocks 40 rows tall: the third in a column ends the game, after some seconds of play.
+make_tall_block_run 40
 PORT=$(shuf -i 20000-60000 -n 1)
 # The quadrants of players 1 and 2 within their outlines.
 INNER1=394x294+3+3
