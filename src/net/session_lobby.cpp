@@ -1,5 +1,5 @@
 // The host's lobby sent to the others as it changes, and the match's start: the host fills in the
-// seats and the input delay, every machine begins its lockstep from the same start.
+// seats and the block-file hash, every machine begins its lockstep from the same start.
 #include "net/session_lobby.h"
 
 #include <enet/enet.h>
