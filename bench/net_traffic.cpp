@@ -1,6 +1,6 @@
 // The network's figures: the bytes each machine sends in a four-seat match (four machines on the
 // loopback, one seat each, for two seconds of ticks, as ENet counts them plus 28 bytes of IPv4 and
-// UDP headers a datagram), and the input delay chosen for a few round trips.
+// UDP headers a datagram).
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -45,9 +45,7 @@ void BM_FourSeatMatchTraffic(benchmark::State& state) {
         }
         for (uint32_t end = NowMs() + 5000; NowMs() < end && !machines[3].matchBegun;) {
             if (!machines[0].matchBegun && machines[0].lobby.seatMachine[3] != noMachine) {
-                MatchStart start;
-                start.inputDelayTicks = 2;
-                StartNetMatch(machines[0], start);
+                StartNetMatch(machines[0], MatchStart{});
             }
             ServiceAll(machines, events);
         }
@@ -93,17 +91,6 @@ void BM_FourSeatMatchTraffic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FourSeatMatchTraffic)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_InputDelayForRoundTrip(benchmark::State& state) {
-    int32_t ticks = 0;
-    for (auto _ : state) {
-        ticks = ChooseInputDelay(static_cast<int32_t>(state.range(0)), 0);
-        benchmark::DoNotOptimize(ticks);
-    }
-    state.counters["round_trip_ms"] = static_cast<double>(state.range(0));
-    state.counters["input_delay_ticks"] = ticks;
-}
-BENCHMARK(BM_InputDelayForRoundTrip)->Arg(0)->Arg(60)->Arg(200);
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 // has too, or can still step once it gets that far; and the host's batch back to the hostile
 // machine, whatever that said it holds, carries only ticks the host holds, from where it said.
 //
-// Input: a byte for the input delay, then records of 12 bytes: a byte whose low bit asks for a
+// Input: records of 12 bytes: a byte whose low bit asks for a
 // step only and whose second bit says the batch also claims to hold the first tick's number of
 // the others' ticks, the first tick (16 bits, little-endian), a count (1 to 8) and eight bytes of
 // controls (bit 0 left, bit 1 right).
@@ -42,7 +42,7 @@ void Check(bool holds) {
         std::abort();
 }
 
-// Schedules the machine's own seat (its keys released) as far as the delay lets it and sends each
+// Schedules the machine's own seat (its keys released) as far as its lead lets it and sends each
 // new tick to the other, then steps what is ready; true when anything moved.
 bool Advance(Machine& machine, Machine& other, uint8_t ownSeat) {
     bool moved = false;
@@ -134,15 +134,12 @@ void CheckBatchBack(const Machine& host, BatchPeer& hostile) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
-        return 0;
-    const int32_t delay = 1 + data[0] % maxInputDelayTicks;
     const SeatMap seats{0, 1, 2, noMachine};
-    Machine host{StartLockstep(0, 3, seats, 0, delay), {}};
-    Machine onward{StartLockstep(0, 3, seats, 1, delay), {}};
+    Machine host{StartLockstep(0, 3, seats, 0), {}};
+    Machine onward{StartLockstep(0, 3, seats, 1), {}};
     StepBoth(host, onward);
     BatchPeer hostile;
-    for (size_t at = 1; at + recordBytes <= size; at += recordBytes) {
+    for (size_t at = 0; at + recordBytes <= size; at += recordBytes) {
         const uint8_t* record = data + at;
         if ((record[0] & 1) == 0) {
             const TickBatch batch = ReadBatch(record);

@@ -152,19 +152,17 @@ struct TickFeed {
         return moved;
     }
 
-    // This machine's own fields through every tick due by its clock: the game's first ticks with
-    // the released keys every seat starts with, the others with the round's keys and the
-    // computers' thought on the fields as they stand, each scheduled and sent as it is stepped.
+    // This machine's own fields through every tick due by its clock, from the game's first, with
+    // the round's keys and the computers' thought on the fields as they stand, each tick scheduled
+    // and sent as it is stepped: the match's state cannot step a tick before its own fields have.
     void StepOwnSeats(MatchRun& run, uint32_t due) {
         Lockstep& lockstep = session.lockstep;
         for (int32_t ticks = 0; ownTick < due && ticks < maxTicksPerRound; ++ticks) {
-            if (ownTick >= lockstep.nextLocalTick) {
-                FrameCommand local = keys;
-                local.elapsedMs = tickMs;
-                SteerComputerSeats(run.computers, shown.fields, local, run.think);
-                if (!SendLocalTick(session, local)) {
-                    break;
-                }
+            FrameCommand local = keys;
+            local.elapsedMs = tickMs;
+            SteerComputerSeats(run.computers, shown.fields, local, run.think);
+            if (!SendLocalTick(session, local)) {
+                break;
             }
             for (int32_t seat = 0; seat < lockstep.players; ++seat) {
                 if (IsLocalSeat(lockstep, seat)) {

@@ -25,20 +25,12 @@ bool MachineInMatch(const Lockstep& lockstep, int8_t machine) {
 }  // namespace
 
 Lockstep StartLockstep(uint8_t game, int32_t players, const SeatMap& seatMachine,
-                       int8_t localMachine, int32_t inputDelayTicks) {
+                       int8_t localMachine) {
     Lockstep lockstep;
     lockstep.game = game;
     lockstep.players = std::clamp(players, 1, maxPlayers);
     lockstep.seatMachine = seatMachine;
     lockstep.localMachine = localMachine;
-    lockstep.inputDelayTicks = std::clamp(inputDelayTicks, 1, maxInputDelayTicks);
-    for (int32_t seat = 0; seat < lockstep.players; ++seat) {
-        for (int32_t tick = 0; tick < lockstep.inputDelayTicks; ++tick) {
-            lockstep.seats[seat].present[Slot(tick)] = true;
-        }
-    }
-    lockstep.nextLocalTick = static_cast<uint32_t>(lockstep.inputDelayTicks);
-    lockstep.held.fill(lockstep.nextLocalTick);
     return lockstep;
 }
 
@@ -68,12 +60,11 @@ uint32_t HeldTicks(const Lockstep& lockstep, int32_t seat) {
 }
 
 bool HeldTicksFrom(const Lockstep& lockstep, int32_t seat, uint32_t fromTick, TickCommands& out) {
-    // No one sends the first input-delay ticks, and the slots of ticks stepped longer ago than
-    // the window came round again (no machine can lack them: it stepped past them to send its own).
+    // The slots of ticks stepped longer ago than the window came round again (no machine can lack
+    // them: it stepped past them to send its own).
     const uint32_t oldest =
         lockstep.nextTick > lockstepWindowTicks ? lockstep.nextTick - lockstepWindowTicks + 1 : 0;
-    const uint32_t from =
-        std::max({fromTick, static_cast<uint32_t>(lockstep.inputDelayTicks), oldest});
+    const uint32_t from = std::max(fromTick, oldest);
     const uint32_t held = HeldTicks(lockstep, seat);
     if (from >= held)
         return false;
@@ -205,10 +196,4 @@ bool RecordFingerprint(Lockstep& lockstep, int8_t machine, uint32_t tick, uint64
         }
     }
     return true;
-}
-
-int32_t ChooseInputDelay(int32_t roundTripMs, int32_t jitterMs) {
-    const int32_t margin = std::max(tickMs, std::max(jitterMs, 0));
-    const int32_t wait = std::max(roundTripMs, 0) / 2 + margin;
-    return std::clamp((wait + tickMs - 1) / tickMs, 1, maxInputDelayTicks);
 }

@@ -1,10 +1,10 @@
 // Deterministic lockstep: every machine steps the match's state through the same ticks of 10 ms
 // with the same commands. Each seat's commands wait in a bounded window by tick until the match's
 // state steps them; a machine's own seats' commands are scheduled for the ticks its own fields step
-// at once (after the game's first input-delay ticks, which hold released keys for every seat), so
-// its own seats run ahead of the match's state by as much as the others' commands take to arrive.
-// No tick of the match's state is stepped before every seat's command for it is in. Pure: the
-// session carries the commands and fingerprints between machines.
+// at once, from the game's first tick, so its own seats run ahead of the match's state by as much
+// as the others' commands take to arrive. No tick of the match's state is stepped before every
+// seat's command for it is in. Pure: the session carries the commands and fingerprints between
+// machines.
 #pragma once
 
 #include <array>
@@ -44,7 +44,6 @@ struct Lockstep {
     int32_t players = 2;
     SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
     int8_t localMachine = 0;
-    int32_t inputDelayTicks = 1;
     // The next tick to step.
     uint32_t nextTick = 0;
     // The tick the local seats' next command is for.
@@ -57,10 +56,9 @@ struct Lockstep {
     int64_t desyncTick = -1;
 };
 
-// A game's lockstep: the first inputDelayTicks ticks (which no one could have sent in time) hold
-// released keys for every seat. The delay is bounded to 1..maxInputDelayTicks.
+// A game's lockstep, no seat's command in yet: a machine's own seats steer from the first tick.
 Lockstep StartLockstep(uint8_t game, int32_t players, const SeatMap& seatMachine,
-                       int8_t localMachine, int32_t inputDelayTicks);
+                       int8_t localMachine);
 
 bool IsLocalSeat(const Lockstep& lockstep, int32_t seat);
 
@@ -118,8 +116,3 @@ bool IsFingerprintTick(uint32_t tick);
 // machine's for that tick; a difference sets desyncTick. False (and nothing kept) for a machine
 // outside the match, a tick that is no checkpoint, or one too far from the next tick.
 bool RecordFingerprint(Lockstep& lockstep, int8_t machine, uint32_t tick, uint64_t fingerprint);
-
-// The input delay in ticks for a round trip of the slowest path between two machines and its
-// jitter, both in ms: enough ticks to cover half the round trip and a margin of the jitter (at
-// least one tick), at least 1 and at most maxInputDelayTicks.
-int32_t ChooseInputDelay(int32_t roundTripMs, int32_t jitterMs);

@@ -156,7 +156,6 @@ void Body(Io& io, Message& m) {
         io.Ranged(m.settings.players, minPlayers, maxPlayers);
         SetUp(io, m.settings);
         io.Seats(m.seatMachine);
-        io.Ranged(m.inputDelayTicks, 1, maxInputDelayTicks);
         io.U64(m.blockFileHash);
     } else if constexpr (std::is_same_v<Type, TickBatch>) {
         io.Byte(m.game);

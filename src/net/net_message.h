@@ -29,8 +29,6 @@ constexpr size_t maxVersionTextBytes = 32;
 constexpr int32_t maxTicksPerMessage = 400;
 // The machines of a match: the host is machine 0, those that joined 1 to 3.
 constexpr int32_t maxMachines = 4;
-// The longest input delay, in ticks of 10 ms.
-constexpr int32_t maxInputDelayTicks = 20;
 // In a seat map, a seat no machine holds.
 constexpr int8_t noMachine = -1;
 
@@ -90,9 +88,6 @@ struct MatchStart {
     // condition: each machine derives the games' themes from them, and knows its own seats' kinds.
     MatchSettings settings;
     SeatMap seatMachine{noMachine, noMachine, noMachine, noMachine};
-    // Ticks between a seat's keys and the tick they steer (1 to maxInputDelayTicks); the host's 0
-    // asks the session to choose it.
-    uint8_t inputDelayTicks = 0;
     uint64_t blockFileHash = 0;
 };
 

@@ -188,8 +188,7 @@ void ServiceSession(NetSession& session, uint32_t nowMs, std::vector<NetEvent>& 
 void SetLobbySetup(NetSession& session, const MatchSettings& setup);
 
 // Host: begins the match with the lobby's seats (the settings of `start` but seats, players and
-// block-file hash, which the session fills; an input delay of 0 is chosen from the round trips
-// measured so far); false when fewer than two seats are taken.
+// block-file hash, which the session fills); false when fewer than two seats are taken.
 bool StartNetMatch(NetSession& session, MatchStart start);
 
 // Schedules the local seats' controls for the next local tick, which the next batches carry to
@@ -227,10 +226,9 @@ NetDrops SessionDrops(const NetSession& session);
 // nothing was dropped.
 std::vector<std::string> SessionDropsText(const NetSession& session);
 
-// The round trip of the slowest path between two machines (through the host), for the input
-// delay; -1 before any was measured.
+// The round trip of the slowest path between two machines (through the host); -1 before any was
+// measured.
 int32_t MatchRoundTripMs(const NetSession& session);
-int32_t MatchJitterMs(const NetSession& session);
 
 // How many seats of the lobby a machine holds.
 int32_t TakenSeats(const LobbyState& lobby);

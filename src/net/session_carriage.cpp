@@ -37,9 +37,8 @@ uint8_t SeatsOf(const NetSession& session, int8_t machine, bool carried) {
 }  // namespace
 
 void StartLockstepOf(NetSession& session, uint8_t game) {
-    session.lockstep =
-        StartLockstep(game, session.match.settings.players, session.match.seatMachine,
-                      session.localMachine, session.match.inputDelayTicks);
+    session.lockstep = StartLockstep(game, session.match.settings.players,
+                                     session.match.seatMachine, session.localMachine);
     for (NetPeer& peer : session.peers) peer.ticks = BatchPeer{};
 }
 

@@ -1,5 +1,5 @@
 // The host's lobby sent to the others as it changes, and the match's start: the host fills in the
-// seats and the input delay, every machine begins its lockstep from the same start.
+// seats and the block-file hash, every machine begins its lockstep from the same start.
 #include "net/session_lobby.h"
 
 #include <enet/enet.h>
@@ -56,10 +56,6 @@ bool StartNetMatch(NetSession& session, MatchStart start) {
     start.settings.players = players;
     start.seatMachine = session.lobby.seatMachine;
     start.blockFileHash = session.identity.blockFileHash;
-    if (start.inputDelayTicks == 0)
-        start.inputDelayTicks = MeasuredInputDelay(session);
-    start.inputDelayTicks =
-        static_cast<uint8_t>(std::clamp<int32_t>(start.inputDelayTicks, 1, maxInputDelayTicks));
     session.match = start;
     session.matchBegun = true;
     StartLockstepOf(session, 0);

@@ -1,5 +1,5 @@
 // Pings out and pongs in: each machine's round trip and jitter as running averages, the slowest
-// path of the match through the host, and the input delay that covers it.
+// path of the match through the host.
 #include "net/session_round_trip.h"
 
 #include <enet/enet.h>
@@ -9,12 +9,6 @@
 
 #include "net/lobby_link.h"
 #include "net/session_transport.h"
-
-namespace {
-
-constexpr int32_t unmeasuredRoundTripMs = 200;
-
-}  // namespace
 
 void SendPings(NetSession& session, uint32_t nowMs) {
     if (nowMs - session.lastPingMs < pingEveryMs)
@@ -45,14 +39,6 @@ bool TakePong(NetPeer& peer, const Pong& pong, uint32_t nowMs) {
     return true;
 }
 
-uint8_t MeasuredInputDelay(const NetSession& session) {
-    // Nothing measured yet (a match begun the moment the last machine joined): a round trip of a
-    // long way.
-    const int32_t roundTrip = MatchRoundTripMs(session);
-    return static_cast<uint8_t>(ChooseInputDelay(roundTrip < 0 ? unmeasuredRoundTripMs : roundTrip,
-                                                 MatchJitterMs(session)));
-}
-
 int32_t MatchRoundTripMs(const NetSession& session) {
     // Two joiners talk through the host: their path is both their round trips.
     int32_t longest = -1, second = -1;
@@ -67,13 +53,4 @@ int32_t MatchRoundTripMs(const NetSession& session) {
         }
     }
     return second < 0 ? longest : longest + second;
-}
-
-int32_t MatchJitterMs(const NetSession& session) {
-    int32_t jitter = 0;
-    for (const NetPeer& peer : session.peers) {
-        if (peer.peer != nullptr && peer.accepted)
-            jitter = std::max(jitter, peer.jitterMs);
-    }
-    return jitter;
 }

@@ -1,5 +1,4 @@
-// The round trip and its jitter to each machine, measured by the session's own pings, and the
-// input delay chosen from them.
+// The round trip and its jitter to each machine, measured by the session's own pings.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +9,3 @@
 void SendPings(NetSession& session, uint32_t nowMs);
 // A pong answers one of this machine's pings of the last peerSilenceLimitMs, or it is not taken.
 bool TakePong(NetPeer& peer, const Pong& pong, uint32_t nowMs);
-// The input delay the round trips measured so far call for.
-uint8_t MeasuredInputDelay(const NetSession& session);

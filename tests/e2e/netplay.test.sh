@@ -3,8 +3,11 @@
 # the address of a relay that holds every datagram 150 ms each way (a round trip of 300 ms), the host sees the second player join and starts the game, and both play it with
 # their keys held (each machine's own quadrant outlined) to the same end screen. A key on each
 # leads both back to the network menu, and both machines kept the same replay, which
-# vorlith-sim plays again. In a second match the joining machine is killed, and the host says that
-# its player left.
+# vorlith-sim plays again. In a second match a key held on the joiner moves its own block while the
+# relay stands stopped, and the host's copy of that field only once the relay goes on; then the
+# joining machine is killed, and the host says that its player left.
+# Two matches and two machines: more time than most real-window tests.
+export E2E_TIME_LIMIT=${E2E_TIME_LIMIT:-200} E2E_GAME_LIMIT=${E2E_GAME_LIMIT:-190}
 . "$(dirname "$0")/e2e_lib.sh"
 . "$(dirname "$0")/../support/same_match_replays.sh"
 
@@ -103,6 +106,29 @@ await_second_player() {
         sleep 0.2
     done
     fail "the host's lobby did not show the second player ($1)"
+}
+
+# block_pixels SHOT X W: the pixels of the tall block's colour in the W pixels wide band at X of
+# the fields' rows, below the score line.
+block_pixels() {
+    "$CONVERT" "${1}[${3}x270+${2}+25]" -alpha off -fuzz 3% -fill black +opaque 'rgb(192,64,32)' \
+        -fill white -opaque 'rgb(192,64,32)' -format '%[fx:mean*w*h]' info:
+}
+
+# In player 2's quadrant, its view at the field's left edge: the block stands in the first column
+# (within the own quadrant's outline), or has left it for one of the next.
+block_at_left_wall() { is_less 100 "$(block_pixels "$1" 404 8)"; }
+off_left_wall() { ! block_at_left_wall "$1" && is_less 100 "$(block_pixels "$1" 416 208)"; }
+
+# at_left_wall NAME: screenshots until player 2's block stands at the left wall; the last is NAME.
+at_left_wall() {
+    local end=$((SECONDS + 15))
+    while [ "$SECONDS" -le "$end" ]; do
+        shot "$1"
+        block_at_left_wall "$LAST_SHOT" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 gather_entries
@@ -288,10 +314,72 @@ long_press Return
 on 1
 await_second_player 131_joined_again "$SECOND_LOBBY"
 select_line 132_start_line "$SECOND_LOBBY" 5 7
+# The host's first block goes to the wall, out of the way of the next ones: the game lasts longer.
+key_down Left
 long_press Return
 sleep 1.5
 shot 133_second_game
+key_up Left
 changed "$LAST_SHOT" 400x300+0+0 "$SECOND_LOBBY" || fail "the second game did not start"
+
+# A key held on the joiner moves its own block while nothing crosses the network: with the relay
+# stopped, the joiner's block steps off the field's left wall at once, while the host's copy of
+# that field stands still where the last commands left it; it goes on once the relay does. The
+# joiner's second block has some seconds of fall ahead of it here, and with the view at the
+# field's left edge each column the block moves shows on screen.
+on 2
+key_down Left
+at_left_wall 216_at_left_wall || fail "the joiner's block did not reach the left wall"
+key_up Left
+kill -STOP "$RELAY_PID"
+stopped=no
+for _ in $(seq 50); do
+    case $(cut -d' ' -f3 "/proc/$RELAY_PID/stat" 2>/dev/null) in T | t) stopped=yes && break ;; esac
+    sleep 0.02
+done
+[ "$stopped" = yes ] || fail "the relay did not stop"
+stopped_at=$(date +%s%N)
+on 2
+key_down Right
+on 1
+shot 135_copy_stands
+COPY_STANDS=$LAST_SHOT
+# Within 3 s of the relay stopping, well before a machine whose commands stop counts as gone.
+on 2
+moved=no
+shots=0
+while [ "$shots" = 0 ] || [ $((($(date +%s%N) - stopped_at) / 1000000)) -le 3000 ]; do
+    shots=$((shots + 1))
+    shot 217_off_the_wall
+    if off_left_wall "$LAST_SHOT"; then
+        moved=yes
+        break
+    fi
+done
+on 1
+shot 136_copy_still_stands
+COPY_STILL=$LAST_SHOT
+on 2
+key_up Right
+kill -CONT "$RELAY_PID"
+note "the joiner's block moved by screenshot $shots, $((($(date +%s%N) - stopped_at) / 1000000)) ms into the relay's stop"
+[ "$moved" = yes ] || fail "the joiner's own block did not move while the relay stood"
+# The copy's upper rows: the line over a late field lies across its middle.
+COPY_TOP=394x100+403+25
+same_region "$COPY_STILL" "$COPY_TOP" "$COPY_STANDS" ||
+    fail "the host's copy of the joiner's field moved without the joiner's commands"
+on 1
+copy_moved=no
+for _ in $(seq 50); do
+    shot 137_copy_goes_on
+    if changed "$LAST_SHOT" "$COPY_TOP" "$COPY_STILL"; then
+        copy_moved=yes
+        break
+    fi
+    sleep 0.1
+done
+[ "$copy_moved" = yes ] || fail "the host's copy of the joiner's field did not go on"
+note "a key held on the joiner moves its own block at once, the host's copy once the commands come"
 # The game runs under timeout: the game itself is its child.
 pkill -KILL -P "${PIDS[2]}" || fail "no game to kill on machine 2"
 killed_at=$(date +%s%N)

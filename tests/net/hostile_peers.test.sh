@@ -22,9 +22,8 @@ fail() {
     failed=1
 }
 
-# Four games of hard computers; an input delay of 5 ticks on every machine, so that the games do
-# not depend on the round trips measured, and the withheld ticks lie within the host's reach.
-match_args=(--games 4 --seed 7 --delay 5)
+# Four games of hard computers.
+match_args=(--games 4 --seed 7)
 
 # host NAME PLAYERS ARGS...: the host in the background; sets host_pid, host_port and started_ns.
 host() {

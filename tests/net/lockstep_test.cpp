@@ -45,11 +45,11 @@ struct Simulation {
     std::mt19937 random{7};
     Link link;
 
-    Simulation(int32_t players, int32_t delayTicks, Link linkRates) : link(linkRates) {
+    Simulation(int32_t players, Link linkRates) : link(linkRates) {
         SeatMap seats{noMachine, noMachine, noMachine, noMachine};
         for (int8_t seat = 0; seat < players; ++seat) seats[seat] = seat;
         for (int8_t machine = 0; machine < players; ++machine) {
-            machines.push_back(StartLockstep(0, players, seats, machine, delayTicks));
+            machines.push_back(StartLockstep(0, players, seats, machine));
         }
         stepped.resize(players);
         peers.assign(players, std::vector<BatchPeer>(players));
@@ -120,8 +120,7 @@ struct Simulation {
                 done = done && lockstep.nextTick >= ticks;
                 if ((now + m * 3) % tickMs == 0 && lockstep.nextLocalTick < ticks + 10) {
                     FrameCommand local;
-                    local.controls[m] =
-                        Planned(m, lockstep.nextLocalTick - lockstep.inputDelayTicks);
+                    local.controls[m] = Planned(m, lockstep.nextLocalTick);
                     ScheduleLocalCommands(lockstep, local);
                 }
                 if ((now + m * 7) % 25 == 0)
@@ -143,7 +142,7 @@ struct Simulation {
     }
 };
 
-void ExpectPlannedStreams(const Simulation& simulation, uint32_t ticks, int32_t delay) {
+void ExpectPlannedStreams(const Simulation& simulation, uint32_t ticks) {
     const int32_t players = static_cast<int32_t>(simulation.machines.size());
     for (int32_t m = 0; m < players; ++m) {
         ASSERT_EQ(simulation.stepped[m].size(), ticks) << "machine " << m;
@@ -151,9 +150,7 @@ void ExpectPlannedStreams(const Simulation& simulation, uint32_t ticks, int32_t 
             const FrameCommand& command = simulation.stepped[m][tick];
             ASSERT_EQ(command.elapsedMs, tickMs);
             for (int32_t seat = 0; seat < players; ++seat) {
-                const FieldControls want = tick < static_cast<uint32_t>(delay)
-                                               ? FieldControls{}
-                                               : Planned(seat, tick - delay);
+                const FieldControls want = Planned(seat, tick);
                 ASSERT_EQ(command.controls[seat].leftHeld, want.leftHeld) << m << " " << tick;
                 ASSERT_EQ(command.controls[seat].rightHeld, want.rightHeld) << m << " " << tick;
             }
@@ -165,36 +162,31 @@ void ExpectPlannedStreams(const Simulation& simulation, uint32_t ticks, int32_t 
 TEST(Lockstep, MachinesOnABadLinkStepTheSameCommands) {
     struct Case {
         int32_t players;
-        int32_t delay;
         Link link;
     };
-    for (const Case& c : {Case{2, 1, {0, 0, 0}}, Case{2, 4, {20, 60, 10}}, Case{4, 3, {10, 40, 5}},
-                          Case{4, 11, {30, 120, 20}}}) {
-        Simulation simulation(c.players, c.delay, c.link);
+    for (const Case& c : {Case{2, {0, 0, 0}}, Case{2, {20, 60, 10}}, Case{4, {10, 40, 5}},
+                          Case{4, {30, 120, 20}}}) {
+        Simulation simulation(c.players, c.link);
         simulation.Run(600, 60000);
-        ExpectPlannedStreams(simulation, 600, c.delay);
+        ExpectPlannedStreams(simulation, 600);
     }
 }
 
 TEST(Lockstep, AMissingSeatBlocksTheTick) {
     const SeatMap seats{0, 1, 2, noMachine};
-    Lockstep lockstep = StartLockstep(0, 3, seats, 0, 2);
-    // The first two ticks need no one.
-    for (int32_t tick = 0; tick < 2; ++tick) {
-        ASSERT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
-        ASSERT_TRUE(ReadyToStep(lockstep, lockstep.nextTick));
-        StepTick(lockstep);
-    }
+    Lockstep lockstep = StartLockstep(0, 3, seats, 0);
+    // The game's first tick waits for every seat too: none of it is taken for granted.
+    EXPECT_FALSE(ReadyToStep(lockstep, 0));
     ASSERT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
-    EXPECT_FALSE(ReadyToStep(lockstep, 2));
+    EXPECT_FALSE(ReadyToStep(lockstep, 0));
     TickCommands one;
     one.seat = 1;
-    one.firstTick = 2;
+    one.firstTick = 0;
     EXPECT_EQ(ReceiveCommands(lockstep, one), CommandVerdict::accepted);
-    EXPECT_FALSE(ReadyToStep(lockstep, 2));
+    EXPECT_FALSE(ReadyToStep(lockstep, 0));
     one.seat = 2;
     EXPECT_EQ(ReceiveCommands(lockstep, one), CommandVerdict::accepted);
-    EXPECT_TRUE(ReadyToStep(lockstep, 2));
+    EXPECT_TRUE(ReadyToStep(lockstep, 0));
     // The local seat runs on while others' commands are missing, as far as its lead allows.
     while (ScheduleLocalCommands(lockstep, FrameCommand{})) {
     }
@@ -210,13 +202,11 @@ TEST(Lockstep, CommandsOutsideTheWindowOrTheSeatsAreRefused) {
     struct Case {
         int8_t local;
         uint8_t remoteSeat;
-        int32_t delay;
         uint32_t lastInReach;
     };
     for (const Case& c :
-         {Case{1, 0, 1, lockstepWindowTicks - 1}, Case{0, 1, 1, lockstepWindowTicks - 1},
-          Case{0, 1, maxInputDelayTicks, lockstepWindowTicks - 1}}) {
-        Lockstep lockstep = StartLockstep(3, 2, seats, c.local, c.delay);
+         {Case{1, 0, lockstepWindowTicks - 1}, Case{0, 1, lockstepWindowTicks - 1}}) {
+        Lockstep lockstep = StartLockstep(3, 2, seats, c.local);
         TickCommands commands;
         commands.game = 3;
         commands.seat = c.remoteSeat;
@@ -238,9 +228,6 @@ TEST(Lockstep, CommandsOutsideTheWindowOrTheSeatsAreRefused) {
         commands.game = 2;
         EXPECT_EQ(ReceiveCommands(lockstep, commands), CommandVerdict::otherGame);
     }
-    // The delay stays within its bounds.
-    EXPECT_EQ(StartLockstep(0, 2, seats, 0, 0).inputDelayTicks, 1);
-    EXPECT_EQ(StartLockstep(0, 2, seats, 0, 500).inputDelayTicks, maxInputDelayTicks);
 }
 
 TickCommands TicksOf(uint8_t seat, uint32_t firstTick, uint8_t count, uint32_t heldTick) {
@@ -271,10 +258,12 @@ std::vector<FrameCommand> StepAllReady(Lockstep& lockstep) {
 // step other keys.
 TEST(Lockstep, AConflictingMessageKeepsNoneOfItsTicks) {
     const SeatMap seats{0, 1, 2, noMachine};
-    Lockstep lockstep = StartLockstep(0, 3, seats, 1, 2);
+    Lockstep lockstep = StartLockstep(0, 3, seats, 1);
     ASSERT_EQ(ReceiveCommands(lockstep, TicksOf(0, 2, 8, noTick)), CommandVerdict::accepted);
     EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 3, 8, noTick)), CommandVerdict::accepted);
     EXPECT_EQ(ReceiveCommands(lockstep, TicksOf(2, 2, 8, 3)), CommandVerdict::conflicting);
+    ASSERT_EQ(ReceiveCommands(lockstep, TicksOf(0, 0, 2, noTick)), CommandVerdict::accepted);
+    ASSERT_EQ(ReceiveCommands(lockstep, TicksOf(2, 0, 2, noTick)), CommandVerdict::accepted);
     EXPECT_EQ(StepAllReady(lockstep).size(), 2u);
     EXPECT_EQ(MachinesLacking(lockstep, 2), 0b100);
 
@@ -303,21 +292,19 @@ TEST(Lockstep, TheMachinesATickWaitsForAreThoseLackingIt) {
         {{0, 1, 1, 2}, 4, 1, {3}, 0b001},
     };
     for (const Case& c : cases) {
-        Lockstep lockstep = StartLockstep(0, c.players, c.seats, c.local, 1);
+        Lockstep lockstep = StartLockstep(0, c.players, c.seats, c.local);
         ASSERT_TRUE(ScheduleLocalCommands(lockstep, FrameCommand{}));
-        EXPECT_EQ(MachinesLacking(lockstep, 0), 0) << "the delay's ticks wait for no one";
-        StepTick(lockstep);
         for (uint8_t seat : c.sentSeats) {
-            ASSERT_EQ(ReceiveCommands(lockstep, TicksOf(seat, 1, 1, noTick)),
+            ASSERT_EQ(ReceiveCommands(lockstep, TicksOf(seat, 0, 1, noTick)),
                       CommandVerdict::accepted);
         }
-        EXPECT_EQ(MachinesLacking(lockstep, 1), c.lacking) << static_cast<int>(c.local);
+        EXPECT_EQ(MachinesLacking(lockstep, 0), c.lacking) << static_cast<int>(c.local);
     }
 }
 
 TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {
     const SeatMap seats{0, 1, 2, noMachine};
-    Lockstep lockstep = StartLockstep(0, 3, seats, 0, 1);
+    Lockstep lockstep = StartLockstep(0, 3, seats, 0);
     lockstep.nextTick = 90;  // as if stepped: only the fingerprints' range depends on it
     EXPECT_TRUE(RecordFingerprint(lockstep, 1, 100, 42));
     EXPECT_TRUE(RecordFingerprint(lockstep, 0, 100, 42));
@@ -341,16 +328,6 @@ TEST(Lockstep, DifferingFingerprintsAreADesyncAtTheirTick) {
     EXPECT_EQ(lockstep.desyncTick, 200);
     EXPECT_TRUE(RecordFingerprint(lockstep, 1, 100, 43));
     EXPECT_EQ(lockstep.desyncTick, 100);
-}
-
-TEST(Lockstep, InputDelayCoversHalfTheRoundTripAndAMargin) {
-    struct Case {
-        int32_t roundTripMs, jitterMs, ticks;
-    };
-    for (const Case& c : {Case{0, 0, 1}, Case{60, 0, 4}, Case{60, 20, 5}, Case{200, 0, 11},
-                          Case{200, 30, 13}, Case{-5, -5, 1}, Case{5000, 0, maxInputDelayTicks}}) {
-        EXPECT_EQ(ChooseInputDelay(c.roundTripMs, c.jitterMs), c.ticks) << c.roundTripMs;
-    }
 }
 
 }  // namespace

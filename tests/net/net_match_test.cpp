@@ -70,7 +70,6 @@ Played PlayTicks(const std::vector<TestMachine*>& machines, uint32_t ticks, uint
 
 void ExpectSameStreams(const std::vector<TestMachine*>& machines, const Played& played,
                        uint32_t ticks) {
-    const int32_t delay = machines[0]->session.match.inputDelayTicks;
     for (size_t m = 0; m < machines.size(); ++m) {
         ASSERT_EQ(played.streams[m].size(), ticks) << "machine " << m;
         EXPECT_FALSE(machines[m]->Saw(NetEventType::desync));
@@ -78,8 +77,7 @@ void ExpectSameStreams(const std::vector<TestMachine*>& machines, const Played& 
         for (uint32_t tick = 0; tick < ticks; ++tick) {
             for (int32_t seat = 0; seat < machines[m]->session.match.settings.players; ++seat) {
                 const FieldControls got = played.streams[m][tick].controls[seat];
-                const FieldControls want =
-                    tick < static_cast<uint32_t>(delay) ? FieldControls{} : Planned(seat, tick);
+                const FieldControls want = Planned(seat, tick);
                 ASSERT_EQ(got.leftHeld, want.leftHeld) << m << " " << tick << " " << seat;
                 ASSERT_EQ(got.rightHeld, want.rightHeld) << m << " " << tick << " " << seat;
             }
@@ -88,7 +86,7 @@ void ExpectSameStreams(const std::vector<TestMachine*>& machines, const Played& 
 }
 
 // Hosts with one seat, lets each joiner in through its own port (the host's or a relay's), waits
-// for a measured round trip and starts the match with the input delay it calls for.
+// for a measured round trip and starts the match.
 void StartMatch(TestMachine& host, const std::vector<TestMachine*>& joiners,
                 const std::vector<uint16_t>& ports) {
     std::string error;
@@ -111,8 +109,6 @@ void StartMatch(TestMachine& host, const std::vector<TestMachine*>& joiners,
     }));
     MatchStart start;
     start.settings.seed = 99;
-    start.inputDelayTicks = static_cast<uint8_t>(
-        ChooseInputDelay(MatchRoundTripMs(host.session), MatchJitterMs(host.session)));
     ASSERT_TRUE(StartNetMatch(host.session, start));
     ASSERT_TRUE(ServiceUntil(all, 5000, [&] {
         return std::all_of(joiners.begin(), joiners.end(),
@@ -210,10 +206,8 @@ TEST(NetMatch, ThroughALossyLinkTheMachinesStillAgree) {
         ExpectSameStreams(all, played, 300);
         std::printf("%d machines, each joiner's link", link.joiners + 1);
         for (const std::string& word : link.rates) std::printf(" %s", word.c_str());
-        std::printf(
-            ": match round trip %d ms, input delay %d ticks, longest wait for a tick %u ms\n",
-            MatchRoundTripMs(host.session), host.session.match.inputDelayTicks,
-            played.longestWaitMs);
+        std::printf(": match round trip %d ms, longest wait for a tick %u ms\n",
+                    MatchRoundTripMs(host.session), played.longestWaitMs);
     }
 }
 #endif

@@ -26,7 +26,6 @@ std::vector<NetMessage> OneOfEach() {
     start.settings.games = 9;
     start.settings.winBy = WinBy::Score;
     start.seatMachine = {0, 1, 2, 3};
-    start.inputDelayTicks = 11;
     start.blockFileHash = 0xfedcba9876543210ULL;
     // The longest batch: every seat's held count and a run of every seat at its longest, from
     // ticks whose varints take all five bytes.
@@ -182,10 +181,8 @@ TEST(NetMessage, BadBytesAreRejectedWithTheirReason) {
     tooManyTicks.insert(tooManyTicks.begin() + 13, 0x03);
     JoinRequest join;
     join.versionText = "v";
-    const std::vector<uint8_t> request = Bytes(join);  // text length at 7
-    MatchStart start;
-    start.inputDelayTicks = 1;
-    const std::vector<uint8_t> begin = Bytes(start);         // seed 7-10, players 11, theme 12
+    const std::vector<uint8_t> request = Bytes(join);        // text length at 7
+    const std::vector<uint8_t> begin = Bytes(MatchStart{});  // seed 7-10, players 11, theme 12
     const std::vector<uint8_t> lobby = Bytes(LobbyState{});  // seats 7-14, theme 15, games 16
     const std::vector<BadBytes> cases = {
         {"empty", {}, DecodeError::tooShort},

@@ -230,9 +230,7 @@ struct QuietMatch {
             }
             return TakenSeats(host.session.lobby) == 3;
         }));
-        MatchStart start;
-        start.inputDelayTicks = 2;
-        ASSERT_TRUE(StartNetMatch(host.session, start));
+        ASSERT_TRUE(StartNetMatch(host.session, MatchStart{}));
         ServiceUntil({&host, &honest}, 300, [&] {
             quiet.Service();
             if (hostSends)

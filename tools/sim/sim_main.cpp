@@ -66,7 +66,7 @@ void Usage() {
         "                   [--band COLUMNS] [--blocks FILE] [--data ARCHIVE]\n"
         "       vorlith-sim --replay FILE [--blocks FILE] [--data ARCHIVE]\n"
         "       vorlith-sim --host PORT [--seats N] [--players 2-4] [--games N] [--theme T]\n"
-        "                   [--win-by wins|score] [--seed S] [--delay TICKS] ...\n"
+        "                   [--win-by wins|score] [--seed S] ...\n"
         "       vorlith-sim --join HOST[:PORT] [--seats N] [--wait SECONDS] [--real-time]\n"
         "                   [--strength S] [--max-ticks N] [--data ARCHIVE] ...\n"
         "       vorlith-sim --host-code --lobby HOST[:PORT] [--seats N] ... (as --host)\n"

@@ -106,7 +106,6 @@ bool OpenMatch(NetSession& session, const NetPeerOptions& options) {
         if (TakenSeats(session.lobby) >= options.match.players && RoundTripsMeasured(session)) {
             MatchStart start;
             start.settings = options.match;
-            start.inputDelayTicks = static_cast<uint8_t>(options.inputDelayTicks);
             return StartNetMatch(session, start);
         }
         Rest();
@@ -183,9 +182,8 @@ void PrintGame(const MatchRun& run) {
 int PlayMatchOf(NetSession& session, const NetPeerOptions& options) {
     const MatchStart& start = session.match;
     const MatchSettings& match = start.settings;
-    std::printf("match: players %d games %d seed %u input delay %d ticks round trip %d ms\n",
-                match.players, match.games, match.seed, start.inputDelayTicks,
-                MatchRoundTripMs(session));
+    std::printf("match: players %d games %d seed %u round trip %d ms\n", match.players, match.games,
+                match.seed, MatchRoundTripMs(session));
     std::fflush(stdout);
     NetMatchHooks hooks;
     hooks.nowMs = timeGetTime;
@@ -328,8 +326,6 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
             } else if (name == "--seed") {
                 options.match.seed =
                     static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-            } else if (name == "--delay") {
-                options.inputDelayTicks = number;
             } else if (name == "--win-by") {
                 if (value != "wins" && value != "score") {
                     return false;
@@ -366,8 +362,7 @@ bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultData
     const MatchSettings& match = options.match;
     return options.seats >= 1 && options.seats <= maxPlayers && match.players >= minPlayers &&
            match.players <= maxPlayers && options.seats <= match.players && match.games >= 1 &&
-           match.games <= 255 && options.inputDelayTicks >= 0 &&
-           options.inputDelayTicks <= maxInputDelayTicks && options.waitSeconds >= 1;
+           match.games <= 255 && options.waitSeconds >= 1;
 }
 
 int RunNetPeer(const NetPeerOptions& options) {

@@ -30,8 +30,6 @@ struct NetPeerOptions {
     // Host: the match's set-up (players, games, theme choice, win condition, seed); the match
     // starts once its players' seats are taken.
     MatchSettings match = DefaultPeerMatch();
-    // Ticks of input delay; 0 chooses it from the measured round trips.
-    int32_t inputDelayTicks = 0;
     // Longest wait for the others to join, or for the host's answer, in seconds.
     int32_t waitSeconds = 60;
     // Ticks every 10 ms of the clock, as a window plays them; otherwise as fast as the lockstep
@@ -50,7 +48,7 @@ bool IsNetPeerCommandLine(int argc, char** argv);
 
 // Reads --host PORT | --join HOST[:PORT] | --host-code | --join-code CODE (these two with --lobby
 // HOST[:PORT]), --seats N and, on the host, --players N, --games N,
-// --theme random|india|chick|war, --win-by wins|score, --seed S, --delay TICKS; on both --wait
+// --theme random|india|chick|war, --win-by wins|score, --seed S; on both --wait
 // SECONDS, --real-time, --strength easy|normal|hard, --max-ticks N, --data ARCHIVE, --blocks FILE.
 // False when one is wrong.
 bool ParseNetPeerArguments(int argc, char** argv, const std::string& defaultDatafilePath,
