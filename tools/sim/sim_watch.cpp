@@ -38,8 +38,10 @@ void PlayMusic(Mix_Music* music) {
 
 void StopSounds() {
     if (GameAssets::audioEnabled) {
-        Mix_FadeOutChannel(-1, 0);
-        Mix_FadeOutMusic(0);
+        // Halted, not faded out over 0 ms: the mixer divides by a fade's length when it mixes in
+        // the very millisecond the fade began.
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
     }
 }
 
